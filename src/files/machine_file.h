@@ -1,0 +1,57 @@
+// Machine files: "VedOD-" + name + ".trn" (one 3401-byte record) or ".txt" (CRLF text lines).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/machine.h"
+#include "model/report.h"
+#include "model/tape.h"
+
+namespace mtsim {
+
+inline constexpr std::size_t kMachineRecordSize = 3401;
+inline constexpr const char* kMachineFilePrefix = "VedOD-";
+
+// A name that holds '/', '\\' or a control character, or is "." or "..", never reaches the file
+// system: it could choose another folder.
+bool IsSafeMachineName(std::string_view name);
+
+// folder / ("VedOD-" + name + ".trn" or ".txt"); nullopt for an unsafe name. name is UTF-8.
+std::optional<std::filesystem::path> MachineFilePath(const std::filesystem::path& folder,
+                                                     std::string_view name, char kind);
+
+// kind is 'B' (binary) or 'T' (text). 'S' when written, 'N' when the file cannot be opened or
+// created (or the name is unsafe); nothing is changed then. A new binary file carries
+// input.lastIndex + 1 blanks as its stored input; a new text file has no input line.
+// Throws std::ios_base::failure on an I/O error after the open; the old file stays whole.
+char WriteMachineFile(char kind, const std::filesystem::path& folder,
+                      const MachineDefinition& machine, const InputString& input);
+
+// Stores input in the existing machine file of that kind: 'S' when stored, 'N' when there is no
+// such file or it cannot be written.
+char SaveInputToMachineFile(char kind, const std::filesystem::path& folder,
+                            const MachineDefinition& machine, const InputString& input);
+
+// Reads the file of machine.name into every field but name and loaded, the input string and
+// the first tape cells. A machine of another name than lastLoadedName resets caseCount.
+// 'N' with nothing changed when the file cannot be opened. Damaged content is bounded, never
+// read or written outside the records. Throws std::ios_base::failure on a read error after the
+// open (a binary file shorter than one record among them).
+char ReadMachineFile(char kind, const std::filesystem::path& folder, MachineDefinition& machine,
+                     Tape& tape, InputString& input, TestCaseTable& cases,
+                     std::string& lastLoadedName);
+
+// The pure halves of the above, for tests and fuzzing: bytes in, bytes out.
+std::string EncodeBinaryMachine(const MachineDefinition& machine, const InputString& input);
+std::string EncodeTextMachine(const MachineDefinition& machine);
+std::string EncodeTextInputLine(const InputString& input);  // "6 Contenido de cinta: ...;\r\n"
+// record must be exactly kMachineRecordSize bytes.
+void DecodeBinaryMachine(std::string_view record, MachineDefinition& machine, Tape& tape,
+                         InputString& input);
+void DecodeTextMachine(std::string_view content, MachineDefinition& machine, Tape& tape,
+                       InputString& input);
+
+}  // namespace mtsim

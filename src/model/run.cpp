@@ -1,0 +1,69 @@
+#include "model/run.h"
+
+namespace mtsim {
+
+StepOutcome Step(const MachineDefinition& machine, Tape& tape, RunState& run) {
+  const int column = SymbolIndex(machine, tape.cells[tape.head]);
+  if (run.currentState == kUndefined) return {StepResult::UndefinedEnd};
+
+  const int row = StateIndex(machine, run.currentState);
+  const TransitionCell& cell = machine.transitions.cells[row][column];
+  if (!IsExecutableCell(machine, cell)) {
+    run.runStarted = 'N';
+    run.automatic = 'N';
+    run.condition = Condition::Suspended;
+    return {StepResult::Aborted};
+  }
+
+  run.previousState = run.currentState;
+  run.currentState = cell[0];
+  run.lastMove = cell[6];
+  tape.cells[tape.head] = cell[3];
+  if (run.lastMove == 'P') return {StepResult::Halted};
+
+  // A move beyond cell 1 or the last cell is dropped silently.
+  if (run.lastMove == 'D' && tape.head < kLastCell) ++tape.head;
+  if (run.lastMove == 'I' && tape.head > 1) --tape.head;
+
+  ++run.stepCount;
+  return {StepResult::Stepped, StateIndex(machine, run.currentState),
+          SymbolIndex(machine, tape.cells[tape.head])};
+}
+
+StepOutcome StartRun(const MachineDefinition& machine, Tape& tape, RunState& run) {
+  run.condition = Condition::Started;
+  run.currentState = machine.initialState;
+  tape.head = 1;
+  run.stepCount = 0;
+  return {StepResult::Stepped, StateIndex(machine, run.currentState),
+          SymbolIndex(machine, tape.cells[tape.head])};
+}
+
+bool AutomaticTickDue(RunState& run, std::uint16_t autoInterval) {
+  if (run.automatic != 'S') return false;
+  ++run.tickCount;
+  if (run.tickCount < autoInterval) return false;
+  run.tickCount = 0;
+  return true;
+}
+
+std::string ZeroPad(std::uint32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+std::string InstantaneousDescription(const RunState& run, const Tape& tape) {
+  std::string line = "(" + ZeroPad(run.stepCount, 2) + " ";
+  line += run.currentState;
+  line += ',';
+  line += tape.cells[0];
+  for (int k = 1; k < kTapeLength; ++k) {
+    line += tape.cells[k];
+    if (tape.cells[k] == kBlank) break;
+  }
+  line += ',' + std::to_string(tape.head) + ")";
+  return line;
+}
+
+}  // namespace mtsim

@@ -1,0 +1,67 @@
+// The run of the machine on the tape: its state, one step, the start and the automatic cadence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/machine.h"
+#include "model/tape.h"
+
+namespace mtsim {
+
+// What the status line says of the run; the window owns the words.
+enum class Condition {
+  Operating,         // the window's designed text, replaced at start-up
+  NotLoaded,         // start-up
+  Available,         // a machine stored or loaded; a run ended
+  Editing,           // a new machine being defined
+  NoDataAbandoned,   // a definition abandoned
+  NoDataClosed,      // a machine closed
+  Started,           // "Inicia proceso"
+  Manual,            // stepping by hand
+  Automatic,         // the timer steps
+  Suspended,         // aborted by the user or by an inexecutable cell
+};
+
+struct RunState {
+  char currentState = 0;
+  char previousState = 0;
+  char lastMove = 0;
+  std::uint32_t stepCount = 0;  // the halting step is not counted; never wraps in practice
+  char runStarted = 'N';
+  char automatic = 'N';
+  std::uint32_t tickCount = 0;  // wide enough for every 16-bit automatic interval
+  std::uint8_t highlightRow = 0;
+  std::uint8_t highlightColumn = 0;
+  Condition condition = Condition::Operating;
+};
+
+enum class StepResult {
+  Stepped,       // the head moved (or stayed) and the step was counted
+  Halted,        // movement 'P': the symbol was written, nothing counted
+  UndefinedEnd,  // the step began in state '-': nothing changed
+  Aborted,       // the cell to apply is not executable: the run is suspended
+};
+
+struct StepOutcome {
+  StepResult result;
+  int row = 0;     // for Stepped: the grid cell the next step will use
+  int column = 0;
+};
+
+StepOutcome Step(const MachineDefinition& machine, Tape& tape, RunState& run);
+
+// Sets up a run ("Inicia proceso"); returns the grid cell of the first transition as row and
+// column of the outcome. The caller has checked that a machine and an input are loaded.
+StepOutcome StartRun(const MachineDefinition& machine, Tape& tape, RunState& run);
+
+// One 100 ms tick of the timer; true when automatic mode is due to perform a step now.
+bool AutomaticTickDue(RunState& run, std::uint16_t autoInterval);
+
+// Decimal digits of value, left-filled with '0' to width; longer values are written in full.
+std::string ZeroPad(std::uint32_t value, int width);
+
+// "(00 p,<01>b,1)": step, state, the tape up to the first blank from cell 1 on, head. Bytes.
+std::string InstantaneousDescription(const RunState& run, const Tape& tape);
+
+}  // namespace mtsim
