@@ -1,0 +1,558 @@
+#include "ui/form1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+#include <fstream>
+
+#include "files/catalogue.h"
+#include "files/settings.h"
+#include "ui/codepage.h"
+#include "ui/design.h"
+#include "ui/jpeg_image.h"
+#include "ui/texts.h"
+#include "ui/widget_helpers.h"
+
+namespace mtsim {
+namespace {
+
+constexpr int kTimerInterval = 100;  // ms
+constexpr const char* kHelpFileName = "RE_Duvodizid_Ayuda.txt";
+const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
+
+QFont FontOf(const FontDesign& design) {
+  QFont font(QString::fromUtf8(design.family));
+  font.setPixelSize(design.pixelSize);
+  font.setBold(design.bold);
+  font.setItalic(design.italic);
+  return font;
+}
+
+QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
+  const QString text = QString::fromUtf8(design.text);
+  QWidget* widget = nullptr;
+  switch (design.kind) {
+    case ControlKind::GroupBox: {
+      auto* box = new QGroupBox(text, parent);
+      box->setAutoFillBackground(true);
+      SetColour(box, QPalette::Window, design.background);
+      SetColour(box, QPalette::WindowText, design.foreground);
+      widget = box;
+      break;
+    }
+    case ControlKind::Label:
+      widget = new QLabel(text, parent);
+      break;
+    case ControlKind::LineEdit:
+      widget = new QLineEdit(text, parent);
+      break;
+    case ControlKind::Button:
+      widget = new QPushButton(text, parent);
+      widget->setFocusPolicy(Qt::StrongFocus);
+      break;
+    case ControlKind::ListBox: {
+      auto* list = new QListWidget(parent);
+      list->setUniformItemSizes(true);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      widget = list;
+      break;
+    }
+    case ControlKind::Panel: {
+      auto* panel = new QFrame(parent);
+      panel->setFrameShape(QFrame::Panel);
+      panel->setFrameShadow(QFrame::Raised);
+      widget = panel;
+      break;
+    }
+    case ControlKind::Picture: {
+      auto* picture = new QLabel(parent);
+      picture->setScaledContents(true);
+      widget = picture;
+      break;
+    }
+  }
+  widget->setObjectName(QString::fromUtf8(design.name));
+  if (design.font.family) widget->setFont(FontOf(design.font));
+  if (design.kind == ControlKind::Label && design.foreground) {
+    SetColour(widget, QPalette::WindowText, design.foreground);
+  }
+  if (design.kind == ControlKind::Button && design.foreground) {
+    SetColour(widget, QPalette::ButtonText, design.foreground);
+  }
+  if ((design.kind == ControlKind::LineEdit || design.kind == ControlKind::ListBox)) {
+    if (design.background) SetColour(widget, QPalette::Base, design.background);
+    if (design.foreground) SetColour(widget, QPalette::Text, design.foreground);
+  }
+  if (design.width > 0 && design.height > 0) {
+    widget->setGeometry(design.left, design.top, design.width, design.height);
+  } else {
+    widget->move(design.left, design.top);
+    widget->adjustSize();
+    if (design.height > 0) widget->resize(widget->width(), design.height);
+  }
+  return widget;
+}
+
+}  // namespace
+
+TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      folder_(std::move(folder)) {
+  BuildControls();
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setInterval(kTimerInterval);
+  connect(timer_, &QTimer::timeout, this, [this] { Guard(&TForm1::Timer1Timer); });
+  timer_->start();
+}
+
+TForm1::~TForm1() = default;
+
+template <typename Handler>
+void TForm1::Connect(QPushButton* button, Handler handler) {
+  connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
+}
+
+void TForm1::BuildControls() {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(kWindowCaption);
+  setAutoFillBackground(true);
+  SetColour(this, QPalette::Window, kWindowColour);
+  setFont(FontOf({"Arial", 11, true, true}));
+  move(14, 27);
+  resize(980, 540);
+
+  for (const ControlDesign& design : FormDesign()) {
+    const QString parentName = QString::fromUtf8(design.parent);
+    QWidget* parent = parentName == objectName() ? this : findChild<QWidget*>(parentName);
+    CreateControl(design, parent);
+  }
+
+  // The grid: rows other than the sixth in GroupBox5, the sixth on the window in line with them.
+  auto* gridBox = Control<QGroupBox>("GroupBox5");
+  const QFont cellFont = FontOf({"Arial", 16, true, false});
+  for (int r = 1; r <= kMaxStates; ++r) {
+    for (int c = 1; c <= kMaxSymbols; ++c) {
+      const bool onWindow = r == kGridRowOnWindow;
+      auto* cell = new QLineEdit(onWindow ? static_cast<QWidget*>(this) : gridBox);
+      cell->setObjectName(GridCellName(r, c));
+      cell->setFont(cellFont);
+      cell->setTextMargins(0, 0, 0, 0);
+      const QPoint origin = onWindow ? gridBox->pos() : QPoint(0, 0);
+      cell->setGeometry(origin.x() + kGridColumnLefts[c - 1], origin.y() + kGridRowTops[r - 1], 54, 22);
+      gridCells_[r][c] = cell;
+    }
+  }
+  const QFont headerFont = FontOf({"Arial", 15, true, false});
+  for (int r = 1; r <= kMaxStates; ++r) {
+    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    header->setObjectName(QString::fromUtf8(kRowHeaderNames[r - 1]));
+    header->setFont(headerFont);
+    SetColour(header, QPalette::WindowText, kBlack);
+    header->setGeometry(10, kRowHeaderTops[r - 1], 10, 18);
+    rowHeaders_[r] = header;
+  }
+  for (int c = 1; c <= kMaxSymbols; ++c) {
+    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    header->setObjectName(QString::fromUtf8(kColumnHeaderNames[c - 1]));
+    header->setFont(headerFont);
+    SetColour(header, QPalette::WindowText, kBlack);
+    header->setGeometry(kColumnHeaderLefts[c - 1], 19, 10, 18);
+    columnHeaders_[c] = header;
+  }
+
+  // The tape strip.
+  auto* strip = Control<QGroupBox>("GroupBox1");
+  const QFont tapeFont = FontOf({"Courier New", 48, true, false});
+  for (int k = 0; k < kTapeLength; ++k) {
+    auto* cell = new QLineEdit(QStringLiteral("-"), strip);
+    cell->setObjectName(TapeCellName(k));
+    cell->setFont(tapeFont);
+    cell->setAlignment(Qt::AlignCenter);
+    cell->setTextMargins(0, 0, 0, 0);
+    cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
+    cell->setFocusPolicy(Qt::NoFocus);
+    if (k < kLastCell) {
+      cell->setGeometry(8 + 38 * k, 18, 38, 57);
+    } else {
+      cell->setGeometry(921, 17, 38, 57);
+    }
+    tapeCells_[k] = cell;
+  }
+
+  // Fixed stacking order of the window's areas and panels, bottom to top.
+  for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox4", "GroupBox5"}) {
+    Control<QWidget>(name)->raise();
+  }
+  for (int c = 1; c <= kMaxSymbols; ++c) gridCells_[kGridRowOnWindow][c]->raise();
+  for (const char* name : {"GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8", "GroupBox9",
+                           "GroupBox11", "GroupBox6"}) {
+    Control<QWidget>(name)->raise();
+  }
+  // The floating panels only ever appear when a command shows them.
+  for (const char* name : {"GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8", "GroupBox11",
+                           "GroupBox6"}) {
+    Control<QWidget>(name)->hide();
+  }
+
+  QFile picture(QStringLiteral(":/images/cover.jpg"));
+  if (picture.open(QIODevice::ReadOnly)) {
+    const QImage image = DecodeJpeg(picture.readAll());
+    if (!image.isNull()) Control<QLabel>("Image3")->setPixmap(QPixmap::fromImage(image));
+  }
+
+  Connect(Control<QPushButton>("Button14"), &TForm1::Button14Click);
+  Connect(Control<QPushButton>("Button12"), &TForm1::Button12Click);
+  Connect(Control<QPushButton>("Button7"), &TForm1::Button7Click);
+  Connect(Control<QPushButton>("Button21"), &TForm1::Button21Click);
+  Connect(Control<QPushButton>("Button23"), &TForm1::Button23Click);
+  Connect(Control<QPushButton>("Button22"), &TForm1::Button22Click);
+  Connect(Control<QPushButton>("Button4"), &TForm1::Button4Click);
+  Connect(Control<QPushButton>("Button1"), &TForm1::Button1Click);
+  Connect(Control<QPushButton>("Button2"), &TForm1::Button2Click);
+  Connect(Control<QPushButton>("Button3"), &TForm1::Button3Click);
+  Connect(Control<QPushButton>("Button5"), &TForm1::Button5Click);
+  Connect(Control<QPushButton>("Button31"), &TForm1::Button31Click);
+  Connect(Control<QPushButton>("Button20"), &TForm1::Button20Click);
+  Connect(Control<QPushButton>("Button25"), &TForm1::Button25Click);
+  Connect(Control<QPushButton>("Button24"), &TForm1::Button24Click);
+  Connect(Control<QPushButton>("Button18"), &TForm1::Button18Click);
+  Connect(Control<QPushButton>("Button29"), &TForm1::Button29Click);
+  Connect(Control<QPushButton>("Button30"), &TForm1::Button30Click);
+  Connect(Control<QPushButton>("Button32"), &TForm1::Button32Click);
+  Connect(Control<QPushButton>("Button16"), &TForm1::Button16Click);
+  Connect(Control<QPushButton>("Button13"), &TForm1::Button13Click);
+  Connect(Control<QPushButton>("Button27"), &TForm1::Button27Click);
+  Connect(Control<QPushButton>("Button15"), &TForm1::Button15Click);
+  Connect(Control<QPushButton>("Button6"), &TForm1::Button6Click);
+  Connect(Control<QPushButton>("Button8"), &TForm1::Button8Click);
+  Connect(Control<QPushButton>("Button9"), &TForm1::Button9Click);
+  Connect(Control<QPushButton>("Button17"), &TForm1::Button17Click);
+  Connect(Control<QPushButton>("Button26"), &TForm1::Button26Click);
+  Connect(Control<QPushButton>("Button10"), &TForm1::Button10Click);
+  Connect(Control<QPushButton>("Button11"), &TForm1::Button11Click);
+  connect(Control<QListWidget>("ListBox2"), &QListWidget::itemClicked, this,
+          [this] { Guard(&TForm1::ListBox2Click); });
+}
+
+// The one place where a failed action ends: the error box shows what the platform reported.
+void TForm1::Guard(void (TForm1::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& failure) {
+    ShowError(QString::fromUtf8(failure.what()));
+  }
+}
+
+void TForm1::ShowMessage(const QString& text) {
+  const DialogRequest request{DialogKind::Message, QCoreApplication::applicationName(), text};
+  if (dialogHook_) {
+    dialogHook_(request);
+  } else {
+    ShowModalDialog(this, request);
+  }
+}
+
+void TForm1::ShowError(const QString& text) {
+  const DialogRequest request{DialogKind::Error, QCoreApplication::applicationName(), text};
+  if (dialogHook_) {
+    dialogHook_(request);
+  } else {
+    ShowModalDialog(this, request);
+  }
+}
+
+bool TForm1::Confirm(const QString& text) {
+  const DialogRequest request{DialogKind::Confirmation, QCoreApplication::applicationName(), text};
+  return dialogHook_ ? dialogHook_(request) : ShowModalDialog(this, request);
+}
+
+void TForm1::ShowPanel(QWidget* panel, int left, int top) {
+  panel->move(left, top);
+  panel->show();
+}
+
+void TForm1::SetCondition(Condition condition) {
+  run_.condition = condition;
+  ShowCondition();
+}
+
+void TForm1::ShowCondition() { SetLabelText(Control<QLabel>("Label50"), ConditionText(run_.condition)); }
+
+// ---------------------------------------------------------------- start-up, notice, help, exit
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!startupDone_) {
+    startupDone_ = true;
+    QTimer::singleShot(0, this, [this] { Guard(&TForm1::FormActivate); });
+  }
+}
+
+void TForm1::FormActivate() {
+  // The outer size includes whatever frame the window manager adds.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  setFixedSize(980 - frame.width(), 540 - frame.height());
+
+  for (const char* name : {"GroupBox6", "GroupBox7", "GroupBox8", "GroupBox10", "GroupBox11",
+                           "Button29", "Button30", "Button32", "GroupBox3", "Label74", "Label75"}) {
+    Control<QWidget>(name)->hide();
+  }
+  BlankGrid();
+  SetCondition(Condition::NotLoaded);
+  run_.runStarted = 'N';
+  run_.automatic = 'N';
+  helpShown_ = 'N';
+  machine_.loaded = 'N';
+  cases_.caseCount = 0;
+  ResetStateHeaders();
+  ResetSymbolHeaders();
+  LoadOperatingParameters(folder_, params_, machine_);
+  ScanMachineFiles(folder_, params_.inputKind, catalogue_);
+  Control<QPushButton>("Button14")->setFocus();
+}
+
+void TForm1::Button14Click() {
+  Control<QWidget>("GroupBox9")->hide();
+  Control<QPushButton>("Button12")->setFocus();
+}
+
+void TForm1::Button12Click() {
+  auto* list = Control<QListWidget>("ListBox1");
+  if (helpShown_ == 'N') {
+    LoadHelpText();
+    helpShown_ = 'S';
+    Control<QPushButton>("Button12")->setText(QStringLiteral("Cierra ayuda"));
+    Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Instrucciones de operación "));
+  } else if (helpShown_ == 'S') {
+    list->clear();
+    helpShown_ = 'N';
+    Control<QPushButton>("Button12")->setText(QStringLiteral("Muestra ayuda"));
+    Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Arbol de Descripciones Inst. "));
+  }
+}
+
+void TForm1::LoadHelpText() {
+  std::ifstream file(folder_ / kHelpFileName, std::ios::binary);
+  if (!file.is_open()) return;
+  auto* list = Control<QListWidget>("ListBox1");
+  list->clear();
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    list->addItem(FromCodePage(line));
+  }
+  if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
+}
+
+void TForm1::Button7Click() {
+  if (!Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) return;
+  exitConfirmed_ = true;
+  QCoreApplication::exit(0);
+}
+
+// A close request from the window manager asks the same question as "Cierra simulador".
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!exitConfirmed_ && !Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) {
+    event->ignore();
+    return;
+  }
+  exitConfirmed_ = true;
+  event->accept();
+}
+
+// ---------------------------------------------------------------- tape, input, status line
+
+void TForm1::ShowTape(char highlight) {
+  for (int k = 0; k < kTapeLength; ++k) {
+    QLineEdit* cell = tapeCells_[k];
+    const QString shown = FromCodePage(tape_.cells[k]);
+    if (cell->text() != shown) cell->setText(shown);
+    const bool marked = highlight == 'S' && k == tape_.head;
+    SetColour(cell, QPalette::Base, marked ? kYellow : kWhite);
+  }
+  SetLabelText(Control<QLabel>("Label3"), FromCodePage(run_.currentState));
+  SetLabelText(Control<QLabel>("Label9"), FromCodePage(run_.previousState));
+  SetLabelText(Control<QLabel>("Label11"), QString::number(tape_.head));
+  SetLabelText(Control<QLabel>("Label4"), QString::number(run_.stepCount));
+  SetLabelText(Control<QLabel>("Label10"), FromCodePage(run_.lastMove));
+}
+
+void TForm1::ClearStatusLine() {
+  SetLabelText(Control<QLabel>("Label3"), QStringLiteral(" "));
+  SetLabelText(Control<QLabel>("Label9"), QStringLiteral(" "));
+  SetLabelText(Control<QLabel>("Label11"), QStringLiteral("00"));
+  SetLabelText(Control<QLabel>("Label4"), QStringLiteral("000"));
+  SetLabelText(Control<QLabel>("Label10"), QStringLiteral(" "));
+}
+
+void TForm1::Button21Click() {
+  if (machine_.loaded != 'S') {
+    ShowMessage(QStringLiteral("ERROR: No hay MT cargada"));
+    return;
+  }
+  auto* edit = Control<QLineEdit>("Edit29");
+  if (input_.lastIndex > 0) {
+    edit->setText(FromCodePage(std::string_view(input_.chars.data(), input_.lastIndex + 1u)));
+  } else {
+    edit->clear();
+  }
+  ClearTape(tape_);
+  ShowPanel(Control<QWidget>("GroupBox10"), 90, 200);
+}
+
+void TForm1::Button23Click() {
+  bool representable = true;
+  const std::string text = ToCodePage(Control<QLineEdit>("Edit29")->text(), &representable);
+  // A character the tape cannot hold is refused rather than stored as another one.
+  if (text.empty() || text.size() > static_cast<std::size_t>(kTapeLength) || !representable) {
+    ShowMessage(QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
+    return;
+  }
+  LoadInput(tape_, input_, text);
+  Control<QWidget>("GroupBox10")->hide();
+  tape_.head = 0;
+  ShowTape('N');
+  Control<QWidget>("Panel1")->hide();
+  Control<QPushButton>("Button4")->setEnabled(true);
+  Control<QPushButton>("Button1")->setEnabled(false);
+  Control<QPushButton>("Button2")->setEnabled(false);
+  Control<QPushButton>("Button3")->setEnabled(false);
+}
+
+void TForm1::Button22Click() { Control<QWidget>("GroupBox10")->hide(); }
+
+// ---------------------------------------------------------------- run control
+
+void TForm1::RunStep() {
+  const StepOutcome outcome = Step(machine_, tape_, run_);
+  switch (outcome.result) {
+    case StepResult::UndefinedEnd:
+      ShowEndOfRun(true);
+      break;
+    case StepResult::Halted:
+      ShowEndOfRun(false);
+      break;
+    case StepResult::Aborted:
+      ShowCondition();
+      ShowMessage(QStringLiteral("Proceso de simulación abortado por transición errónea"));
+      break;
+    case StepResult::Stepped:
+      HighlightCell('C', outcome.row, outcome.column);
+      AddInstantaneousDescription();
+      break;
+  }
+}
+
+void TForm1::HighlightCell(char mode, int row, int column) {
+  switch (mode) {
+    case 'I':
+      SetGridCellColor(row, column, kYellow);
+      break;
+    case 'C':
+      SetGridCellColor(run_.highlightRow, run_.highlightColumn, kSilver);
+      SetGridCellColor(row, column, kYellow);
+      break;
+    case 'N':
+      SetGridCellColor(run_.highlightRow, run_.highlightColumn, kSilver);
+      return;
+    default:
+      return;
+  }
+  run_.highlightRow = static_cast<std::uint8_t>(row);
+  run_.highlightColumn = static_cast<std::uint8_t>(column);
+}
+
+void TForm1::Button4Click() {
+  if (machine_.loaded != 'S' || input_.lastIndex == 0) {
+    ShowMessage(QStringLiteral("MT no fue cargada o entrada no definida"));
+    return;
+  }
+  const StepOutcome first = StartRun(machine_, tape_, run_);
+  ShowCondition();
+  Control<QListWidget>("ListBox1")->clear();
+  HighlightCell('I', first.row, first.column);
+  ShowTape('S');
+  AddInstantaneousDescription();
+  Control<QPushButton>("Button4")->setEnabled(false);
+  Control<QPushButton>("Button1")->setEnabled(true);
+  Control<QPushButton>("Button2")->setEnabled(false);
+  Control<QPushButton>("Button3")->setEnabled(true);
+  Control<QPushButton>("Button32")->hide();
+  run_.runStarted = 'S';
+}
+
+void TForm1::Button1Click() {
+  if (run_.runStarted != 'S') {
+    ShowMessage(QStringLiteral("Máquina NO iniciada - Comando inválido"));
+    return;
+  }
+  SetCondition(Condition::Manual);
+  Control<QPushButton>("Button2")->setText(QStringLiteral("Automático"));
+  RunStep();
+  ShowTape('S');
+  Control<QPushButton>("Button4")->setEnabled(false);
+  Control<QPushButton>("Button1")->setEnabled(true);
+  Control<QPushButton>("Button2")->setEnabled(true);
+  Control<QPushButton>("Button3")->setEnabled(true);
+}
+
+void TForm1::Button2Click() {
+  if (run_.runStarted != 'S') {
+    ShowMessage(QStringLiteral("Máquina NO iniciada - Comando inválido"));
+    return;
+  }
+  auto* button = Control<QPushButton>("Button2");
+  if (run_.automatic == 'N') {
+    SetCondition(Condition::Automatic);
+    button->setText(QStringLiteral("Manual"));
+    run_.automatic = 'S';
+    RunStep();
+    ShowTape('S');
+    Control<QPushButton>("Button4")->setEnabled(false);
+    Control<QPushButton>("Button1")->setEnabled(false);
+    Control<QPushButton>("Button3")->setEnabled(true);
+    run_.tickCount = 0;
+  } else {
+    SetCondition(Condition::Manual);
+    button->setText(QStringLiteral("Automático"));
+    Control<QPushButton>("Button1")->setEnabled(true);
+    RunStep();
+    ShowTape('S');
+    run_.automatic = 'N';
+  }
+}
+
+void TForm1::Button3Click() {
+  if (run_.runStarted != 'S') {
+    ShowMessage(QStringLiteral("Máquina NO iniciada - Comando inválido"));
+    return;
+  }
+  run_.runStarted = 'N';
+  run_.automatic = 'N';
+  SetCondition(Condition::Suspended);
+  ShowMessage(QStringLiteral("Proceso de simulación abortado"));
+}
+
+void TForm1::Timer1Timer() {
+  if (!AutomaticTickDue(run_, params_.autoInterval)) return;
+  RunStep();
+  ShowTape('S');
+}
+
+void TForm1::AddInstantaneousDescription() {
+  auto* list = Control<QListWidget>("ListBox1");
+  list->addItem(FromCodePage(InstantaneousDescription(run_, tape_)));
+  list->scrollToBottom();
+}
+
+}  // namespace mtsim

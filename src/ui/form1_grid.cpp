@@ -1,0 +1,162 @@
+// The transition grid: 12 x 10 cells on their raster with one header per row and per column.
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/codepage.h"
+#include "ui/design.h"
+#include "ui/form1.h"
+#include "ui/texts.h"
+#include "ui/widget_helpers.h"
+
+namespace mtsim {
+namespace {
+
+bool InGrid(int row, int column) {
+  return row >= 1 && row <= kMaxStates && column >= 1 && column <= kMaxSymbols;
+}
+
+// The cell test on a typed text. A character that Windows-1252 cannot hold fails the test of
+// the place it stands in, so that nothing typed is stored as another character.
+CellFault CheckTypedCell(const MachineDefinition& machine, const QString& text) {
+  bool representable = true;
+  const std::string bytes = ToCodePage(text, &representable);
+  CellFault fault = CheckCellText(machine, bytes);
+  if (representable || fault == CellFault::Length) return fault;
+  CellFault placeFault = CellFault::None;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    bool held = true;
+    ToCodePage(text.mid(i, 1), &held);
+    if (held) continue;
+    const CellFault here = i == 0   ? CellFault::State
+                           : i == 3 ? CellFault::Symbol
+                           : i == 6 ? CellFault::Movement
+                                    : CellFault::Separator;
+    if (placeFault == CellFault::None || here < placeFault) placeFault = here;
+  }
+  if (fault == CellFault::None || (placeFault != CellFault::None && placeFault < fault)) {
+    return placeFault;
+  }
+  return fault;
+}
+
+}  // namespace
+
+QString TForm1::GetGridCell(int row, int column) const {
+  if (!InGrid(row, column)) return {};
+  return gridCells_[row][column]->text().left(static_cast<qsizetype>(kCellLength));
+}
+
+void TForm1::SetGridCell(int row, int column, const QString& text) {
+  if (!InGrid(row, column)) return;
+  gridCells_[row][column]->setText(text.left(static_cast<qsizetype>(kCellLength)));
+}
+
+void TForm1::SetGridCellColor(int row, int column, QRgb colour) {
+  if (!InGrid(row, column)) return;
+  SetColour(gridCells_[row][column], QPalette::Base, colour);
+}
+
+void TForm1::BlankGrid() {
+  for (int r = 1; r <= kMaxStates; ++r) {
+    for (int c = 1; c <= kMaxSymbols; ++c) {
+      SetGridCell(r, c, QStringLiteral("       "));
+      SetGridCellColor(r, c, kWhite);
+    }
+  }
+}
+
+void TForm1::PrefillGrid(int rows, int columns) {
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      SetGridCell(r, c, QStringLiteral("_, _, _"));
+      SetGridCellColor(r, c, kSilver);
+    }
+  }
+}
+
+void TForm1::ClearUnusedCells() {
+  for (int r = 1; r <= kMaxStates; ++r) {
+    const int firstUnused = r <= machine_.stateCount ? machine_.symbolCount + 1 : 1;
+    for (int c = firstUnused; c <= kMaxSymbols; ++c) SetGridCell(r, c, QStringLiteral(" "));
+  }
+}
+
+void TForm1::ShowTableInGrid(int rows, int columns) {
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      SetGridCell(r, c, FromCodePage(machine_.transitions.cells[r][c]));
+      SetGridCellColor(r, c, kSilver);
+    }
+  }
+}
+
+char TForm1::CheckGrid(int rows, int columns) {
+  int badCells = 0;
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      QString text = GetGridCell(r, c);
+      if (text.size() == static_cast<qsizetype>(kCellLength)) {
+        const QChar movement = text.at(6);
+        if (movement == u'd' || movement == u'i' || movement == u'n' || movement == u'p') {
+          text[6] = movement.toUpper();
+          SetGridCell(r, c, text);
+        }
+      }
+      const CellFault fault = CheckTypedCell(machine_, text);
+      if (fault != CellFault::None) {
+        ShowMessage(CellFaultMessage(fault));
+        SetGridCellColor(r, c, kRed);
+        ++badCells;
+      } else {
+        SetGridCellColor(r, c, kSilver);
+      }
+    }
+  }
+  return badCells == 0 ? 'S' : 'N';
+}
+
+void TForm1::CopyGridToTable(int rows, int columns) {
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= columns; ++c) {
+      SetTableCell(machine_.transitions, r, c, ToCodePage(GetGridCell(r, c)));
+    }
+  }
+}
+
+void TForm1::SetStateHeader(int row, char c) {
+  if (row < 1 || row > kMaxStates) return;
+  rowHeaders_[row]->setText(FromCodePage(c));
+}
+
+void TForm1::SetSymbolHeader(int column, char c) {
+  if (column < 1 || column > kMaxSymbols) return;
+  columnHeaders_[column]->setText(FromCodePage(c));
+}
+
+void TForm1::ShowStateHeaders() {
+  for (int r = 1; r <= kMaxStates; ++r) {
+    SetStateHeader(r, r <= machine_.stateCount ? machine_.states[r] : ' ');
+  }
+}
+
+void TForm1::ShowSymbolHeaders() {
+  for (int c = 1; c <= kMaxSymbols; ++c) {
+    SetSymbolHeader(c, c <= machine_.symbolCount ? machine_.symbols[c] : ' ');
+  }
+}
+
+void TForm1::ResetStateHeaders() {
+  for (int r = 1; r <= kMaxStates; ++r) {
+    SetStateHeader(r, ' ');
+    machine_.states[r] = kUndefined;
+  }
+}
+
+void TForm1::ResetSymbolHeaders() {
+  for (int c = 1; c <= kMaxSymbols; ++c) {
+    SetSymbolHeader(c, ' ');
+    machine_.symbols[c] = kUndefined;
+  }
+}
+
+}  // namespace mtsim
