@@ -1,0 +1,425 @@
+#include "files/machine_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+
+#include "files/file_io.h"
+
+namespace mtsim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Offsets of the binary record.
+constexpr std::size_t kDescriptionOffset = 0;
+constexpr std::size_t kSymbolCountOffset = 31;
+constexpr std::size_t kStateCountOffset = 32;
+constexpr std::size_t kLastIndexOffset = 33;
+constexpr std::size_t kInitialStateOffset = 34;
+constexpr std::size_t kFinalStateOffset = 35;
+constexpr std::size_t kSymbolsOffset = 36;
+constexpr std::size_t kStatesOffset = 56;
+constexpr std::size_t kCellsOffset = 76;
+constexpr std::size_t kCellSize = 8;
+constexpr std::size_t kRowSize = kCellSize * kSlotCapacity;
+constexpr std::size_t kInputOffset = 3276;
+
+// A text line is kept to this many bytes; the rest of a longer line is dropped.
+constexpr std::size_t kMaxLineLength = 255;
+constexpr char kEndOfFile = '\x1A';
+constexpr const char* kCrLf = "\r\n";
+
+const std::string kBannerRule(62, '=');
+constexpr const char* kBannerTitle =
+    "====== SIMULADOR DE MAQUINA DE TURING - LIBRO QUIRVANEL ======";
+
+int ClampCount(std::uint8_t count, int capacity) { return std::min<int>(count, capacity); }
+
+std::size_t CellOffset(int row, int column) {
+  return kCellsOffset + (row - 1) * kRowSize + (column - 1) * kCellSize;
+}
+
+// --- binary -----------------------------------------------------------------------------------
+
+void PutShortText(std::string& record, std::size_t offset, std::string_view text,
+                  std::size_t capacity) {
+  const std::size_t length = std::min(text.size(), capacity);
+  record[offset] = static_cast<char>(length);
+  text.copy(&record[offset + 1], length);
+}
+
+std::string GetShortText(std::string_view record, std::size_t offset, std::size_t capacity) {
+  const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(record[offset]),
+                                                   capacity);
+  return std::string(record.substr(offset + 1, length));
+}
+
+void PutStoredInput(std::string& record, const InputString& input) {
+  const int last = std::min<int>(input.lastIndex, kLastCell);
+  record[kLastIndexOffset] = static_cast<char>(last);
+  for (int k = 0; k <= last; ++k) record[kInputOffset + k] = input.chars[k];
+}
+
+// --- text -------------------------------------------------------------------------------------
+
+// One numbered line, positions counted from 1 as in the layout; a position outside the line
+// has no character.
+struct Line {
+  std::string_view text;
+  bool Has(std::size_t position) const { return position >= 1 && position <= text.size(); }
+  char At(std::size_t position) const { return text[position - 1]; }
+  std::size_t Find(char c) const {
+    const std::size_t at = text.find(c);
+    return at == std::string_view::npos ? 0 : at + 1;
+  }
+};
+
+// Fills slots[1..] from the values at p+2, p+4, ... up to capacity or the value followed by ';'.
+// Returns the number of values taken; 0 when the line holds none, and then nothing is changed.
+template <typename PutValue>
+int ReadValueList(const Line& line, std::size_t p, int capacity, PutValue put) {
+  int taken = 0;
+  for (int k = 1; k <= capacity; ++k) {
+    const std::size_t at = p + 2 * k;
+    if (!line.Has(at)) break;
+    put(k, line.At(at));
+    taken = k;
+    if (line.Has(at + 1) && line.At(at + 1) == ';') break;
+  }
+  return taken;
+}
+
+struct TextReadState {
+  int row = 0;  // '5' lines seen so far
+};
+
+void DecodeTextLine(std::string_view text, TextReadState& state, MachineDefinition& machine,
+                    Tape& tape, InputString& input) {
+  const Line line{text};
+  if (text.empty() || text[0] < '0' || text[0] > '6') return;
+  const std::size_t p = line.Find(':');
+  const std::size_t q = line.Find(';');
+
+  switch (text[0]) {
+    case '0':
+      if (p + 2 < q) SetDescription(machine, text.substr(p + 1, q - (p + 2)));
+      break;
+    case '1':
+      if (line.Has(p + 2)) machine.initialState = line.At(p + 2);
+      break;
+    case '2':
+      if (line.Has(p + 2)) machine.finalState = line.At(p + 2);
+      break;
+    case '3': {
+      const int n = ReadValueList(line, p, kMaxSymbols,
+                                  [&machine](int k, char c) { machine.symbols[k] = c; });
+      if (n > 0) machine.symbolCount = static_cast<std::uint8_t>(n);
+      break;
+    }
+    case '4': {
+      const int n = ReadValueList(line, p, kMaxStates,
+                                  [&machine](int k, char c) { machine.states[k] = c; });
+      if (n > 0) machine.stateCount = static_cast<std::uint8_t>(n);
+      break;
+    }
+    case '5': {
+      const int row = ++state.row;
+      if (row > kSlotCapacity) break;  // the table has no room for more rows
+      // Without a symbol count the line's own ';' ends it, or the table's last column.
+      const int columns =
+          machine.symbolCount == 0 ? kSlotCapacity : ClampCount(machine.symbolCount, kSlotCapacity);
+      for (int k = 1; k <= columns; ++k) {
+        const std::size_t first = p + 2 + kCellSize * (k - 1);
+        const std::size_t last = first + kCellLength - 1;
+        if (!line.Has(first) || !line.Has(last)) break;  // a cut cell is not taken
+        SetTableCell(machine.transitions, row, k, text.substr(first - 1, kCellLength));
+        if (line.Has(last + 1) && line.At(last + 1) == ';') break;
+      }
+      break;
+    }
+    case '6': {
+      const int n = ReadValueList(line, p, kTapeLength, [&](int k, char c) {
+        input.chars[k - 1] = c;
+        tape.cells[k - 1] = c;
+      });
+      if (n > 0) input.lastIndex = static_cast<std::uint8_t>(n - 1);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Splits bytes into lines as they arrive (CR LF, LF or a lone CR end a line; Ctrl-Z ends the
+// file), keeping the first kMaxLineLength bytes of each line, and decodes every line.
+struct TextLineSplitter {
+  std::string line;
+  bool afterCr = false;
+  bool ended = false;
+
+  template <typename OnLine>
+  void Feed(std::string_view bytes, OnLine onLine) {
+    for (const char c : bytes) {
+      if (ended) return;
+      if (afterCr) {
+        afterCr = false;
+        if (c == '\n') continue;
+      }
+      if (c == kEndOfFile) {
+        ended = true;
+        break;
+      }
+      if (c == '\r' || c == '\n') {
+        onLine(std::string_view(line));
+        line.clear();
+        afterCr = c == '\r';
+      } else if (line.size() < kMaxLineLength) {
+        line.push_back(c);
+      }
+    }
+  }
+
+  template <typename OnLine>
+  void Finish(OnLine onLine) {
+    // The last line counts also without its line end.
+    if (!line.empty()) onLine(std::string_view(line));
+    line.clear();
+  }
+};
+
+void BeginTextRead(InputString& input) { input.lastIndex = 0; }
+
+// --- files ------------------------------------------------------------------------------------
+
+std::string ReadBinaryRecord(const fs::path& file, std::ifstream& in) {
+  std::string record(kMachineRecordSize, '\0');
+  in.read(record.data(), static_cast<std::streamsize>(record.size()));
+  if (in.gcount() != static_cast<std::streamsize>(record.size())) {
+    throw fileio::IoError("reading", file);
+  }
+  return record;
+}
+
+void CopyStream(std::istream& in, std::ostream& out, const fs::path& file) {
+  char buffer[64 * 1024];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    out.write(buffer, in.gcount());
+  }
+  if (in.bad() || !in.eof()) throw fileio::IoError("reading", file);
+}
+
+void AfterSuccessfulRead(const MachineDefinition& machine, TestCaseTable& cases,
+                         std::string& lastLoadedName) {
+  // Test cases recorded for another machine no longer apply.
+  if (machine.name != lastLoadedName) cases.caseCount = 0;
+  lastLoadedName = machine.name;
+}
+
+}  // namespace
+
+bool IsSafeMachineName(std::string_view name) {
+  if (name == "." || name == "..") return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+  });
+}
+
+std::optional<fs::path> MachineFilePath(const fs::path& folder, std::string_view name, char kind) {
+  if (!IsSafeMachineName(name)) return std::nullopt;
+  if (kind != 'B' && kind != 'T') return std::nullopt;
+  // The name is UTF-8 whatever the platform's narrow encoding is.
+  std::u8string fileName(kMachineFilePrefix, kMachineFilePrefix + 6);
+  fileName.append(name.begin(), name.end());
+  fileName += kind == 'B' ? u8".trn" : u8".txt";
+  return folder / fs::path(fileName);
+}
+
+std::string EncodeBinaryMachine(const MachineDefinition& machine, const InputString& input) {
+  // Bytes without meaning are zeros.
+  std::string record(kMachineRecordSize, '\0');
+  const int symbolCount = ClampCount(machine.symbolCount, kSlotCapacity);
+  const int stateCount = ClampCount(machine.stateCount, kSlotCapacity);
+  PutShortText(record, kDescriptionOffset, machine.description, kDescriptionCapacity);
+  record[kSymbolCountOffset] = static_cast<char>(symbolCount);
+  record[kStateCountOffset] = static_cast<char>(stateCount);
+  record[kInitialStateOffset] = machine.initialState;
+  record[kFinalStateOffset] = machine.finalState;
+  for (int j = 1; j <= symbolCount; ++j) record[kSymbolsOffset + j - 1] = machine.symbols[j];
+  for (int i = 1; i <= stateCount; ++i) record[kStatesOffset + i - 1] = machine.states[i];
+  for (int r = 1; r <= stateCount; ++r) {
+    for (int c = 1; c <= symbolCount; ++c) {
+      PutShortText(record, CellOffset(r, c), machine.transitions.cells[r][c], kCellLength);
+    }
+  }
+  // A newly stored machine carries blanks as long as the current input.
+  InputString blanks;
+  blanks.lastIndex = input.lastIndex;
+  blanks.chars.fill(kBlank);
+  PutStoredInput(record, blanks);
+  return record;
+}
+
+std::string EncodeTextMachine(const MachineDefinition& machine) {
+  const int symbolCount = ClampCount(machine.symbolCount, kSlotCapacity);
+  const int stateCount = ClampCount(machine.stateCount, kSlotCapacity);
+  std::string text;
+  const auto endLine = [&text] { text += ";"; text += kCrLf; };
+
+  text += kBannerRule + kCrLf + kBannerTitle + kCrLf + kBannerRule + kCrLf;
+  text += "0 Comentario .......: ";
+  text += std::string_view(machine.description).substr(0, kDescriptionCapacity);
+  endLine();
+  text += "1 Estado inicial... : ";
+  text += machine.initialState;
+  endLine();
+  text += "2 Estado final .... : ";
+  text += machine.finalState;
+  endLine();
+  text += "3 Alfabeto entrada. :";
+  for (int j = 1; j <= symbolCount; ++j) (text += ' ') += machine.symbols[j];
+  endLine();
+  text += "4 Alfabeto estados. :";
+  for (int i = 1; i <= stateCount; ++i) (text += ' ') += machine.states[i];
+  endLine();
+  for (int r = 1; r <= stateCount; ++r) {
+    text += r == 1 ? "5 Funci\xF3n transici\xF3n:" : "5                   :";
+    for (int c = 1; c <= symbolCount; ++c) {
+      text += ' ';
+      text += std::string_view(machine.transitions.cells[r][c]).substr(0, kCellLength);
+    }
+    endLine();
+  }
+  text += kBannerRule + kCrLf;
+  return text;
+}
+
+std::string EncodeTextInputLine(const InputString& input) {
+  const int last = std::min<int>(input.lastIndex, kLastCell);
+  std::string line = "6 Contenido de cinta:";
+  for (int k = 0; k <= last; ++k) (line += ' ') += input.chars[k];
+  line += ";";
+  line += kCrLf;
+  return line;
+}
+
+void DecodeBinaryMachine(std::string_view record, MachineDefinition& machine, Tape& tape,
+                         InputString& input) {
+  if (record.size() != kMachineRecordSize) {
+    throw std::invalid_argument("a machine record has 3401 bytes");
+  }
+  const auto byte = [record](std::size_t offset) {
+    return static_cast<std::uint8_t>(record[offset]);
+  };
+  machine.description = GetShortText(record, kDescriptionOffset, kDescriptionCapacity);
+  // Counts beyond the 20 slots of the record are taken as 20.
+  const int symbolCount = ClampCount(byte(kSymbolCountOffset), kSlotCapacity);
+  const int stateCount = ClampCount(byte(kStateCountOffset), kSlotCapacity);
+  machine.symbolCount = static_cast<std::uint8_t>(symbolCount);
+  machine.stateCount = static_cast<std::uint8_t>(stateCount);
+  machine.initialState = record[kInitialStateOffset];
+  machine.finalState = record[kFinalStateOffset];
+  for (int j = 1; j <= symbolCount; ++j) machine.symbols[j] = record[kSymbolsOffset + j - 1];
+  for (int i = 1; i <= stateCount; ++i) machine.states[i] = record[kStatesOffset + i - 1];
+  for (int r = 1; r <= stateCount; ++r) {
+    for (int c = 1; c <= symbolCount; ++c) {
+      machine.transitions.cells[r][c] = GetShortText(record, CellOffset(r, c), kCellLength);
+    }
+  }
+  // An input longer than the tape is taken as the whole tape.
+  const int last = std::min<int>(byte(kLastIndexOffset), kLastCell);
+  input.lastIndex = static_cast<std::uint8_t>(last);
+  for (int k = 0; k <= last; ++k) {
+    input.chars[k] = record[kInputOffset + k];
+    tape.cells[k] = record[kInputOffset + k];
+  }
+}
+
+void DecodeTextMachine(std::string_view content, MachineDefinition& machine, Tape& tape,
+                       InputString& input) {
+  BeginTextRead(input);
+  TextReadState state;
+  TextLineSplitter splitter;
+  const auto onLine = [&](std::string_view line) {
+    DecodeTextLine(line, state, machine, tape, input);
+  };
+  splitter.Feed(content, onLine);
+  splitter.Finish(onLine);
+}
+
+char WriteMachineFile(char kind, const fs::path& folder, const MachineDefinition& machine,
+                      const InputString& input) {
+  const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
+  if (!file) return 'N';
+  std::error_code ec;
+  // An existing entry of that name must be a file we may write; a new one is created.
+  if (fs::exists(fs::symlink_status(*file, ec)) && !fileio::CanOpenForReadWrite(*file)) {
+    return 'N';
+  }
+  const std::string content =
+      kind == 'B' ? EncodeBinaryMachine(machine, input) : EncodeTextMachine(machine);
+  const bool written = fileio::ReplaceFile(
+      *file, [&content](std::ostream& out) { out.write(content.data(), content.size()); });
+  return written ? 'S' : 'N';
+}
+
+char SaveInputToMachineFile(char kind, const fs::path& folder, const MachineDefinition& machine,
+                            const InputString& input) {
+  const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
+  if (!file || !fileio::CanOpenForReadWrite(*file)) return 'N';
+  std::ifstream in(*file, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return 'N';
+
+  bool stored = false;
+  if (kind == 'B') {
+    std::string record = ReadBinaryRecord(*file, in);
+    in.close();
+    PutStoredInput(record, input);
+    stored = fileio::ReplaceFile(
+        *file, [&record](std::ostream& out) { out.write(record.data(), record.size()); });
+  } else {
+    // Appending in place could leave half a line behind; the copy gets the line instead.
+    const std::string line = EncodeTextInputLine(input);
+    stored = fileio::ReplaceFile(*file, [&](std::ostream& out) {
+      CopyStream(in, out, *file);
+      out.write(line.data(), line.size());
+    });
+  }
+  return stored ? 'S' : 'N';
+}
+
+char ReadMachineFile(char kind, const fs::path& folder, MachineDefinition& machine, Tape& tape,
+                     InputString& input, TestCaseTable& cases, std::string& lastLoadedName) {
+  const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
+  // Only a regular file is opened: a directory is no machine, and a FIFO would block.
+  if (!file || !fileio::IsRegularFile(*file)) return 'N';
+  // Read-only access is enough, so a teacher's read-only copy loads.
+  std::ifstream in(*file, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return 'N';
+
+  if (kind == 'B') {
+    const std::string record = ReadBinaryRecord(*file, in);
+    DecodeBinaryMachine(record, machine, tape, input);
+  } else {
+    BeginTextRead(input);
+    TextReadState state;
+    TextLineSplitter splitter;
+    const auto onLine = [&](std::string_view line) {
+      DecodeTextLine(line, state, machine, tape, input);
+    };
+    char buffer[64 * 1024];
+    while (!splitter.ended && in) {
+      in.read(buffer, sizeof buffer);
+      splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(in.gcount())), onLine);
+    }
+    if (in.bad() || (!splitter.ended && !in.eof())) throw fileio::IoError("reading", *file);
+    splitter.Finish(onLine);
+  }
+  AfterSuccessfulRead(machine, cases, lastLoadedName);
+  return 'S';
+}
+
+}  // namespace mtsim

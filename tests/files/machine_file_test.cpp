@@ -1,0 +1,576 @@
+#include "files/machine_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ios>
+
+#include "file_test_support.h"
+
+namespace mtsim {
+namespace {
+
+using filetest::ReadBytes;
+using filetest::TempFolder;
+using filetest::WriteBytes;
+namespace fs = std::filesystem;
+
+// Machine, tape, input, test cases and last loaded name: everything a read may touch.
+struct World {
+  MachineDefinition machine;
+  Tape tape;
+  InputString input;
+  TestCaseTable cases;
+  std::string lastLoadedName;
+
+  char Read(char kind, const fs::path& folder) {
+    return ReadMachineFile(kind, folder, machine, tape, input, cases, lastLoadedName);
+  }
+};
+
+void SetInput(InputString& input, std::string_view text) {
+  for (std::size_t k = 0; k < text.size(); ++k) input.chars[k] = text[k];
+  input.lastIndex = static_cast<std::uint8_t>(text.size() - 1);
+}
+
+std::string InputText(const InputString& input) {
+  return std::string(input.chars.data(), input.lastIndex + 1u);
+}
+
+void SetAlphabet(std::array<char, kSlotCapacity + 1>& slots, std::uint8_t& count,
+                 std::string_view chars) {
+  for (std::size_t i = 0; i < chars.size(); ++i) slots[i + 1] = chars[i];
+  count = static_cast<std::uint8_t>(chars.size());
+}
+
+// States p, q; symbols 1 b < >; "Mostrar llenado de campos".
+MachineDefinition ExampleMachine() {
+  MachineDefinition m;
+  m.name = "Ejemplo";
+  m.description = "Mostrar llenado de campos";
+  SetAlphabet(m.states, m.stateCount, "pq");
+  SetAlphabet(m.symbols, m.symbolCount, "1b<>");
+  m.initialState = 'p';
+  m.finalState = 'q';
+  const char* rows[2][4] = {{"p, 1, D", "q, b, P", "-, -, -", "q, >, P"},
+                            {"-, -, -", "-, -, -", "-, -, -", "-, -, -"}};
+  for (int r = 1; r <= 2; ++r) {
+    for (int c = 1; c <= 4; ++c) m.transitions.cells[r][c] = rows[r - 1][c - 1];
+  }
+  return m;
+}
+
+// The largest machine of the grid, with Windows-1252 bytes in its texts.
+MachineDefinition FullMachine() {
+  MachineDefinition m;
+  m.name = "Grande_\xC3\xB1";  // UTF-8 in the file name
+  m.description = std::string("Descripci\xF3n de treinta letras");
+  m.description.resize(kDescriptionCapacity, '\xE9');
+  SetAlphabet(m.states, m.stateCount, "ABCDEFGHIJK\xD1");
+  SetAlphabet(m.symbols, m.symbolCount, "01<>b\xF1xyz_");
+  m.initialState = 'A';
+  m.finalState = '\xD1';
+  for (int r = 1; r <= 12; ++r) {
+    for (int c = 1; c <= 10; ++c) {
+      m.transitions.cells[r][c] = {m.states[(r % 12) + 1], ',', ' ', m.symbols[c], ',', ' ',
+                                   "DINP"[(r + c) % 4]};
+    }
+  }
+  return m;
+}
+
+const char kExampleText[] =
+    "==============================================================\r\n"
+    "====== SIMULADOR DE MAQUINA DE TURING - LIBRO QUIRVANEL ======\r\n"
+    "==============================================================\r\n"
+    "0 Comentario .......: Mostrar llenado de campos;\r\n"
+    "1 Estado inicial... : p;\r\n"
+    "2 Estado final .... : q;\r\n"
+    "3 Alfabeto entrada. : 1 b < >;\r\n"
+    "4 Alfabeto estados. : p q;\r\n"
+    "5 Funci\xF3n transici\xF3n: p, 1, D q, b, P -, -, - q, >, P;\r\n"
+    "5                   : -, -, - -, -, - -, -, - -, -, -;\r\n"
+    "==============================================================\r\n"
+    "6 Contenido de cinta: < 1 1 >;\r\n";
+
+std::string ExampleRecord(std::string_view storedInput) {
+  std::string r(3401, '\0');
+  r[0] = 25;
+  r.replace(1, 25, "Mostrar llenado de campos");
+  r[31] = 4;
+  r[32] = 2;
+  r[33] = 3;
+  r[34] = 'p';
+  r[35] = 'q';
+  r.replace(36, 4, "1b<>");
+  r.replace(56, 2, "pq");
+  const char* cells[] = {"p, 1, D", "q, b, P", "-, -, -", "q, >, P",
+                         "-, -, -", "-, -, -", "-, -, -", "-, -, -"};
+  for (int i = 0; i < 8; ++i) {
+    const std::size_t at = (i < 4 ? 76 : 236) + 8 * (i % 4);  // row 2 starts 160 bytes later
+    r[at] = 7;
+    r.replace(at + 1, 7, cells[i]);
+  }
+  r.replace(3276, storedInput.size(), storedInput);
+  return r;
+}
+
+void ExpectSameMachine(const MachineDefinition& got, const MachineDefinition& want) {
+  EXPECT_EQ(got.description, want.description);
+  ASSERT_EQ(got.stateCount, want.stateCount);
+  ASSERT_EQ(got.symbolCount, want.symbolCount);
+  EXPECT_EQ(got.initialState, want.initialState);
+  EXPECT_EQ(got.finalState, want.finalState);
+  for (int i = 1; i <= want.stateCount; ++i) EXPECT_EQ(got.states[i], want.states[i]) << i;
+  for (int j = 1; j <= want.symbolCount; ++j) EXPECT_EQ(got.symbols[j], want.symbols[j]) << j;
+  for (int r = 1; r <= want.stateCount; ++r) {
+    for (int c = 1; c <= want.symbolCount; ++c) {
+      EXPECT_EQ(got.transitions.cells[r][c], want.transitions.cells[r][c]) << r << "," << c;
+    }
+  }
+}
+
+TEST(MachineFileExample, TextFileIsWrittenByteForByteAndReadBack) {
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  SetInput(input, "<11>");
+  ASSERT_EQ(WriteMachineFile('T', folder.path(), machine, input), 'S');
+  const std::string_view example = kExampleText;
+  EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.txt"), example.substr(0, example.find("6 Contenido")))
+      << "no input line before a save";
+  ASSERT_EQ(SaveInputToMachineFile('T', folder.path(), machine, input), 'S');
+  EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.txt"), kExampleText);
+
+  World world;
+  world.machine.name = "Ejemplo";
+  ASSERT_EQ(world.Read('T', folder.path()), 'S');
+  ExpectSameMachine(world.machine, machine);
+  EXPECT_EQ(InputText(world.input), "<11>");
+  EXPECT_EQ(std::string(world.tape.cells.data(), 4), "<11>");
+}
+
+TEST(MachineFileExample, BinaryRecordIsWrittenByteForByteAndReadBack) {
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  SetInput(input, "<11>");
+  ASSERT_EQ(WriteMachineFile('B', folder.path(), machine, input), 'S');
+  EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.trn"), ExampleRecord("bbbb"))
+      << "a new machine stores blanks as long as the current input";
+  ASSERT_EQ(SaveInputToMachineFile('B', folder.path(), machine, input), 'S');
+  EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.trn"), ExampleRecord("<11>"));
+
+  World world;
+  world.machine.name = "Ejemplo";
+  world.tape.cells.fill('#');
+  ASSERT_EQ(world.Read('B', folder.path()), 'S');
+  ExpectSameMachine(world.machine, machine);
+  EXPECT_EQ(InputText(world.input), "<11>");
+  EXPECT_EQ(std::string(world.tape.cells.data(), 6), "<11>##") << "no blanks after the input";
+}
+
+struct RoundTripCase {
+  const char* name;
+  char kind;
+  std::function<MachineDefinition()> make;
+};
+
+class MachineRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MachineRoundTrip, WrittenMachineReadsBackIntoAnyEarlierMachine) {
+  const RoundTripCase& c = GetParam();
+  TempFolder folder;
+  const MachineDefinition machine = c.make();
+  InputString input;
+  SetInput(input, "<0123>");
+  ASSERT_EQ(WriteMachineFile(c.kind, folder.path(), machine, input), 'S');
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+
+  World world;
+  world.machine = ExampleMachine();  // an earlier machine's leftovers
+  world.machine.description = "antes";
+  world.machine.name = machine.name;
+  world.cases.caseCount = 3;
+  ASSERT_EQ(world.Read(c.kind, folder.path()), 'S');
+  ExpectSameMachine(world.machine, machine);
+  EXPECT_EQ(world.machine.name, machine.name);
+  EXPECT_EQ(world.lastLoadedName, machine.name);
+  EXPECT_EQ(world.cases.caseCount, 0) << "test cases of another machine are dropped";
+  // The binary kind stores blanks for the input; the text kind stores none.
+  EXPECT_EQ(world.input.lastIndex, c.kind == 'B' ? 5 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MachineRoundTrip,
+    ::testing::Values(RoundTripCase{"ExampleBinary", 'B', ExampleMachine},
+                      RoundTripCase{"ExampleText", 'T', ExampleMachine},
+                      RoundTripCase{"FullGridBinary", 'B', FullMachine},
+                      RoundTripCase{"FullGridText", 'T', FullMachine}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class MachineFileKinds : public ::testing::TestWithParam<char> {};
+
+TEST_P(MachineFileKinds, OfSeveralSavedInputsTheLastWins) {
+  const char kind = GetParam();
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  SetInput(input, "<1>");
+  ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
+  for (const char* text : {"<1111111111>", "<11111>", "<1>"}) {
+    SetInput(input, text);
+    ASSERT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'S');
+  }
+  World world;
+  world.machine.name = machine.name;
+  ASSERT_EQ(world.Read(kind, folder.path()), 'S');
+  EXPECT_EQ(InputText(world.input), "<1>");
+  if (kind == 'T') {
+    const std::string file = ReadBytes(folder / "VedOD-Ejemplo.txt");
+    EXPECT_TRUE(file.ends_with("=\r\n6 Contenido de cinta: < 1 1 1 1 1 1 1 1 1 1 >;\r\n"
+                               "6 Contenido de cinta: < 1 1 1 1 1 >;\r\n"
+                               "6 Contenido de cinta: < 1 >;\r\n"))
+        << file;
+  }
+}
+
+TEST_P(MachineFileKinds, InputOfTwentyFiveCharactersIsKeptWhole) {
+  const char kind = GetParam();
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  const std::string text = "<abcdefghijklmnopqrstuvw>";
+  ASSERT_EQ(text.size(), 25u);
+  SetInput(input, text);
+  ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
+  ASSERT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'S');
+  World world;
+  world.machine.name = machine.name;
+  ASSERT_EQ(world.Read(kind, folder.path()), 'S');
+  EXPECT_EQ(world.input.lastIndex, 24);
+  EXPECT_EQ(InputText(world.input), text);
+  EXPECT_EQ(std::string(world.tape.cells.begin(), world.tape.cells.end()), text);
+}
+
+TEST_P(MachineFileKinds, SavingAnInputNeedsAnExistingFileOfThatKind) {
+  const char kind = GetParam();
+  const char otherKind = kind == 'B' ? 'T' : 'B';
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  SetInput(input, "<1>");
+  ASSERT_EQ(WriteMachineFile(otherKind, folder.path(), machine, input), 'S');
+  EXPECT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'N');
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// Stored with one kind, looked for with the other: the reader finds nothing and changes nothing.
+TEST_P(MachineFileKinds, ReadingTheOtherKindAnswersNoAndChangesNothing) {
+  const char kind = GetParam();
+  TempFolder folder;
+  InputString input;
+  SetInput(input, "<1>");
+  ASSERT_EQ(WriteMachineFile(kind, folder.path(), FullMachine(), input), 'S');
+  World world;
+  world.machine = ExampleMachine();
+  world.machine.name = FullMachine().name;
+  world.cases.caseCount = 2;
+  world.lastLoadedName = "otra";
+  EXPECT_EQ(world.Read(kind == 'B' ? 'T' : 'B', folder.path()), 'N');
+  ExpectSameMachine(world.machine, ExampleMachine());
+  EXPECT_EQ(world.cases.caseCount, 2);
+  EXPECT_EQ(world.lastLoadedName, "otra");
+}
+
+// A directory named like the machine file: opening it for writing fails even for root.
+TEST_P(MachineFileKinds, WritersAnswerNoWhenTheFileCannotBeOpenedForWriting) {
+  const char kind = GetParam();
+  TempFolder folder;
+  MachineDefinition machine = ExampleMachine();
+  const fs::path taken = *MachineFilePath(folder.path(), machine.name, kind);
+  fs::create_directory(taken);
+  InputString input;
+  SetInput(input, "<1>");
+  EXPECT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'N');
+  EXPECT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'N');
+  World world;
+  world.machine.name = machine.name;
+  EXPECT_EQ(world.Read(kind, folder.path()), 'N');
+  EXPECT_TRUE(fs::is_directory(taken));
+}
+
+// Read-only machine file, checked as the unprivileged user (see file_test_support.h): it loads,
+// and neither writer touches it. The folder is writable by everyone, so only the file's own
+// mode stands in the writers' way.
+TEST_P(MachineFileKinds, ReadOnlyFileLoadsButIsNotWritten) {
+  const char kind = GetParam();
+  TempFolder folder;
+  const MachineDefinition machine = ExampleMachine();
+  InputString input;
+  SetInput(input, "<11>");
+  ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
+  const fs::path file = *MachineFilePath(folder.path(), machine.name, kind);
+  const std::string before = ReadBytes(file);
+  fs::permissions(file, fs::perms(0444));
+  fs::permissions(folder.path(), fs::perms(0777));
+  const fs::path where = folder.path();
+  MTSIM_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+    World world;
+    world.machine.name = machine.name;
+    InputString other;
+    SetInput(other, "<1>");
+    return world.Read(kind, where) == 'S' && world.machine.stateCount == 2 &&
+           SaveInputToMachineFile(kind, where, machine, other) == 'N' &&
+           WriteMachineFile(kind, where, machine, other) == 'N';
+  }()));
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MachineFileKinds, ::testing::Values('B', 'T'),
+                         [](const auto& info) { return info.param == 'B' ? "Binary" : "Text"; });
+
+TEST(MachineFileNames, UnsafeNamesNeverReachTheFileSystem) {
+  TempFolder folder;
+  fs::create_directory(folder / "sub");
+  for (const char* name : {"sub/x", "..", ".", "a\\b", "tab\there", "nl\n", "del\x7F"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(IsSafeMachineName(name));
+    MachineDefinition machine = ExampleMachine();
+    machine.name = name;
+    InputString input;
+    SetInput(input, "<1>");
+    World world;
+    world.machine.name = name;
+    for (const char kind : {'B', 'T'}) {
+      EXPECT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'N');
+      EXPECT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'N');
+      EXPECT_EQ(world.Read(kind, folder.path()), 'N');
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(folder / "sub"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(MachineFileNames, NamesAreUtf8FileNamesTakenAsTheyAre) {
+  TempFolder folder;
+  for (const char* name : {"Ejemplo_007", "Ni\xC3\xB1o \xC3\xBC", ""}) EXPECT_TRUE(IsSafeMachineName(name));
+  MachineDefinition machine = ExampleMachine();
+  machine.name = "Ni\xC3\xB1o";
+  InputString input;
+  SetInput(input, "<1>");
+  ASSERT_EQ(WriteMachineFile('T', folder.path(), machine, input), 'S');
+  EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename().string(),
+            "VedOD-Ni\xC3\xB1o.txt");
+}
+
+TEST(MachineFileRead, ReadingTheSameMachineAgainKeepsItsTestCases) {
+  TempFolder folder;
+  InputString input;
+  SetInput(input, "<1>");
+  MachineDefinition other = ExampleMachine();
+  other.name = "Otra";
+  ASSERT_EQ(WriteMachineFile('B', folder.path(), ExampleMachine(), input), 'S');
+  ASSERT_EQ(WriteMachineFile('B', folder.path(), other, input), 'S');
+  World world;
+  world.machine.name = "Ejemplo";
+  ASSERT_EQ(world.Read('B', folder.path()), 'S');
+  world.cases.caseCount = 3;
+  ASSERT_EQ(world.Read('B', folder.path()), 'S');
+  EXPECT_EQ(world.cases.caseCount, 3);
+  world.machine.name = "ejemplo";  // another name: case counts
+  EXPECT_EQ(world.Read('B', folder.path()), 'N');
+  EXPECT_EQ(world.cases.caseCount, 3);
+  world.machine.name = "Otra";
+  ASSERT_EQ(world.Read('B', folder.path()), 'S');
+  EXPECT_EQ(world.cases.caseCount, 0);
+  EXPECT_EQ(world.lastLoadedName, "Otra");
+}
+
+// Damaged files kept in the test data folder, read through the file system.
+TEST(MachineFileDamaged, BinaryFileShorterThanARecordFailsBeforeAnythingIsCopied) {
+  TempFolder folder;
+  fs::copy_file(filetest::TestDataDir() / "VedOD-corto.trn", folder / "VedOD-corto.trn");
+  World world;
+  world.machine = ExampleMachine();
+  world.machine.name = "corto";
+  world.cases.caseCount = 2;
+  EXPECT_THROW(world.Read('B', folder.path()), std::ios_base::failure);
+  ExpectSameMachine(world.machine, ExampleMachine());
+  EXPECT_EQ(world.cases.caseCount, 2);
+}
+
+TEST(MachineFileDamaged, BinaryCountsAndInputLengthBeyondTheSlotsAreBounded) {
+  TempFolder folder;
+  fs::copy_file(filetest::TestDataDir() / "VedOD-desbordado.trn",
+                folder / "VedOD-desbordado.trn");
+  World world;
+  world.machine.name = "desbordado";
+  ASSERT_EQ(world.Read('B', folder.path()), 'S');
+  EXPECT_EQ(world.machine.symbolCount, 20);
+  EXPECT_EQ(world.machine.stateCount, 20);
+  EXPECT_EQ(world.machine.description.size(), 30u);
+  EXPECT_EQ(world.machine.transitions.cells[20][20].size(), 7u);
+  EXPECT_EQ(world.input.lastIndex, 24);
+}
+
+TEST(MachineFileDamaged, HandMadeTextFileIsReadWithinItsLimits) {
+  TempFolder folder;
+  fs::copy_file(filetest::TestDataDir() / "VedOD-deforme.txt", folder / "VedOD-deforme.txt");
+  World world;
+  world.machine = ExampleMachine();
+  world.machine.name = "deforme";
+  ASSERT_EQ(world.Read('T', folder.path()), 'S');
+  EXPECT_EQ(world.machine.description, "Mostrar llenado de campos") << "its ';' lies past byte 255";
+  EXPECT_EQ(world.machine.symbolCount, 10);
+  EXPECT_EQ(world.machine.stateCount, 12);
+  EXPECT_EQ(world.machine.transitions.cells[20][1], "r, 1, D") << "row 20 is the last one read";
+  EXPECT_EQ(InputText(world.input), "<1>") << "what follows Ctrl-Z is not read";
+}
+
+// Without a symbol count a '5' line without ';' is bounded by the table's 20 columns.
+TEST(MachineFileRead, FiveLineWithoutSymbolCountStopsAtTheLastColumn) {
+  MachineDefinition machine;
+  ASSERT_EQ(machine.symbolCount, 0);
+  std::string line = "5 Funci\xF3n transici\xF3n:";
+  for (int k = 1; k <= 25; ++k) line += std::string(" q, ") + static_cast<char>('A' + k) + ", D";
+  Tape tape;
+  InputString input;
+  DecodeTextMachine(line, machine, tape, input);
+  EXPECT_EQ(machine.transitions.cells[1][1], "q, B, D");
+  EXPECT_EQ(machine.transitions.cells[1][20], "q, U, D");
+  EXPECT_EQ(machine.symbolCount, 0);
+}
+
+// A file longer than the reader's buffer, with a CR LF split across two reads.
+TEST(MachineFileRead, LongTextFileIsReadAcrossBufferBoundaries) {
+  TempFolder folder;
+  std::string text;
+  while (text.size() < 65535 - 40) text += "comentario sin numero, se salta\r\n";
+  text += std::string(65535 - text.size(), 'x');  // the CR lands on the last byte of a read
+  text += "\r\n6 Contenido de cinta: < 1 >;\r\n";
+  WriteBytes(folder / "VedOD-largo.txt", text);
+  World world;
+  world.machine.name = "largo";
+  ASSERT_EQ(world.Read('T', folder.path()), 'S');
+  EXPECT_EQ(InputText(world.input), "<1>");
+}
+
+// Decoding of hand-made text files, line by line. Every row starts from the same earlier state.
+struct TextCase {
+  const char* name;
+  std::string content;
+  std::function<void(const MachineDefinition&, const Tape&, const InputString&)> check;
+};
+
+class TextDecoding : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextDecoding, LinesAreReadByTheirPositions) {
+  MachineDefinition machine = ExampleMachine();
+  machine.description = "antes";
+  Tape tape;
+  tape.cells.fill('#');
+  InputString input;
+  SetInput(input, "<antes>");
+  DecodeTextMachine(GetParam().content, machine, tape, input);
+  GetParam().check(machine, tape, input);
+}
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (const auto line : lines) (text += line) += "\r\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextDecoding,
+    ::testing::Values(
+        TextCase{"DescriptionCutAtFirstSemicolon", Lines({"0 Comentario .......: a;b;"}),
+                 [](auto& m, auto&, auto&) { EXPECT_EQ(m.description, "a"); }},
+        TextCase{"EmptyDescriptionKeepsTheOldOne", Lines({"0 Comentario .......: ;"}),
+                 [](auto& m, auto&, auto&) { EXPECT_EQ(m.description, "antes"); }},
+        TextCase{"LongDescriptionCutToThirty",
+                 Lines({"0 Comentario .......: 1234567890123456789012345678901234;"}),
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.description, "123456789012345678901234567890");
+                 }},
+        TextCase{"SymbolsBeyondTenGiveTen",
+                 Lines({"3 Alfabeto entrada. : a b c d e f g h i j k l;"}),
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.symbolCount, 10);
+                   EXPECT_EQ(std::string(&m.symbols[1], 10), "abcdefghij");
+                   EXPECT_EQ(m.symbols[11], '\0');
+                 }},
+        TextCase{"StatesBeyondTwelveGiveTwelve",
+                 Lines({"4 Alfabeto estados. : a b c d e f g h i j k l m n;"}),
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.stateCount, 12);
+                   EXPECT_EQ(std::string(&m.states[1], 12), "abcdefghijkl");
+                   EXPECT_EQ(m.states[13], '\0');
+                 }},
+        TextCase{"ShortFiveLineFillsOnlyCellsBeforeItsSemicolon",
+                 Lines({"5 Funci\xF3n transici\xF3n: q, <, I q, 1, N;"}),
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.transitions.cells[1][1], "q, <, I");
+                   EXPECT_EQ(m.transitions.cells[1][2], "q, 1, N");
+                   EXPECT_EQ(m.transitions.cells[1][3], "-, -, -");
+                   EXPECT_EQ(m.transitions.cells[1][4], "q, >, P");
+                 }},
+        TextCase{"CutCellIsNotTaken", Lines({"5 Funci\xF3n transici\xF3n: q, <, I q, 1"}),
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.transitions.cells[1][1], "q, <, I");
+                   EXPECT_EQ(m.transitions.cells[1][2], "q, b, P");
+                 }},
+        TextCase{"TooShortLinesChangeNothing",
+                 Lines({"1", "2 Estado final .... :", "3 Alfabeto entrada. :",
+                        "4 Alfabeto estados. : ", "5 Funci\xF3n transici\xF3n:",
+                        "6 Contenido de cinta:"}),
+                 [](auto& m, auto& t, auto& in) {
+                   ExpectSameMachine(m, [] {
+                     auto e = ExampleMachine();
+                     e.description = "antes";
+                     return e;
+                   }());
+                   EXPECT_EQ(in.lastIndex, 0) << "no usable '6' line";
+                   EXPECT_EQ(t.cells[0], '#');
+                 }},
+        TextCase{"ThreeInputLinesTheLastWins",
+                 Lines({"6 Contenido de cinta: < 1 1 1 >;", "6 Contenido de cinta: < 1 1 >;",
+                        "6 Contenido de cinta: < 1 >;"}),
+                 [](auto&, auto& t, auto& in) {
+                   EXPECT_EQ(InputText(in), "<1>");
+                   EXPECT_EQ(std::string(t.cells.data(), 6), "<1>>>#") << "earlier lines' cells stay";
+                 }},
+        TextCase{"InputBeyondTwentyFiveIsCut",
+                 Lines({"6 Contenido de cinta: a b c d e f g h i j k l m n o p q r s t u v w x y "
+                        "z A B;"}),
+                 [](auto&, auto& t, auto& in) {
+                   EXPECT_EQ(in.lastIndex, 24);
+                   EXPECT_EQ(t.cells[24], 'y');
+                 }},
+        TextCase{"NoNumberedLinesOnlyClearsTheInputLength",
+                 Lines({"==========", "hola", "7 otra cosa: x;", ""}),
+                 [](auto& m, auto& t, auto& in) {
+                   EXPECT_EQ(m.description, "antes");
+                   EXPECT_EQ(m.stateCount, 2);
+                   EXPECT_EQ(in.lastIndex, 0);
+                   EXPECT_EQ(in.chars[1], 'a') << "the characters stay";
+                   EXPECT_EQ(t.cells[0], '#');
+                 }},
+        TextCase{"CtrlZEndsTheFile",
+                 "1 Estado inicial... : z;\r\n\x1A" "2 Estado final .... : z;\r\n",
+                 [](auto& m, auto&, auto&) {
+                   EXPECT_EQ(m.initialState, 'z');
+                   EXPECT_EQ(m.finalState, 'q');
+                 }},
+        TextCase{"BareLineEndsAndNoFinalLineEnd",
+                 "1 Estado inicial... : y;\n2 Estado final .... : z;\r6 : < 1 >;",
+                 [](auto& m, auto&, auto& in) {
+                   EXPECT_EQ(m.initialState, 'y');
+                   EXPECT_EQ(m.finalState, 'z');
+                   EXPECT_EQ(InputText(in), "<1>");
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mtsim
