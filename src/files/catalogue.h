@@ -22,15 +22,18 @@ struct MachineCatalogue {
 };
 
 // Rebuilds the catalogue from the "VedOD-*.trn" (kind 'B') or "VedOD-*.txt" (kind 'T') entries of
-// folder, in the order the directory delivers them; entries of 5 bytes or less are skipped, and
-// only the first 50 are kept.
+// folder, in the order the directory delivers them; entries that are no regular files or hold
+// 5 bytes or less are skipped, and only the first 50 are kept. The time of day is the C
+// library's "%X" of the local last-change time, so it follows the program's LC_TIME.
 void ScanMachineFiles(const std::filesystem::path& folder, char inputKind,
                       MachineCatalogue& catalogue);
 
-// Characters 1-6 and 9-10 of the first 10: '14:05:33' gives '14:05:'.
+// Characters 1-6 and 9-10 of the first 10: '14:05:33' gives '14:05:'. Characters of the UTF-8
+// text are whole sequences, here and in the names below.
 std::string ShortTimeText(std::string_view text);
 
-// "001 14:05: VedOD-Ejemplo_007" for entry number i (from 1).
+// "001 14:05: VedOD-Ejemplo_007" for entry number i (from 1); std::out_of_range when i is not
+// 1 to entryCount.
 std::string CatalogueLine(const MachineCatalogue& catalogue, int i);
 
 // The machine name of a base name: the characters after "VedOD-", at most 20.

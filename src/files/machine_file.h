@@ -19,7 +19,8 @@ inline constexpr const char* kMachineFilePrefix = "VedOD-";
 // system: it could choose another folder.
 bool IsSafeMachineName(std::string_view name);
 
-// folder / ("VedOD-" + name + ".trn" or ".txt"); nullopt for an unsafe name. name is UTF-8.
+// folder / ("VedOD-" + name + ".trn" or ".txt"); nullopt for an unsafe name or a kind other than
+// 'B' and 'T'. name is UTF-8.
 std::optional<std::filesystem::path> MachineFilePath(const std::filesystem::path& folder,
                                                      std::string_view name, char kind);
 
@@ -31,7 +32,9 @@ char WriteMachineFile(char kind, const std::filesystem::path& folder,
                       const MachineDefinition& machine, const InputString& input);
 
 // Stores input in the existing machine file of that kind: 'S' when stored, 'N' when there is no
-// such file or it cannot be written.
+// such file or it cannot be written. The binary kind changes only the stored input of record 0;
+// the text kind appends one "6 Contenido de cinta" line. Either way the file is replaced by a
+// complete new copy. Throws std::ios_base::failure on an I/O error after the open.
 char SaveInputToMachineFile(char kind, const std::filesystem::path& folder,
                             const MachineDefinition& machine, const InputString& input);
 
@@ -48,9 +51,15 @@ char ReadMachineFile(char kind, const std::filesystem::path& folder, MachineDefi
 std::string EncodeBinaryMachine(const MachineDefinition& machine, const InputString& input);
 std::string EncodeTextMachine(const MachineDefinition& machine);
 std::string EncodeTextInputLine(const InputString& input);  // "6 Contenido de cinta: ...;\r\n"
-// record must be exactly kMachineRecordSize bytes.
+// record must be exactly kMachineRecordSize bytes (std::invalid_argument otherwise). Counts above
+// the 20 slots are taken as 20, a stored input longer than the tape as 25 characters.
 void DecodeBinaryMachine(std::string_view record, MachineDefinition& machine, Tape& tape,
                          InputString& input);
+// Lines end with CR LF, LF or a lone CR; Ctrl-Z ends the content. Only the first 255 bytes of a
+// line are read. A value or cell that does not lie wholly inside its line leaves its field
+// unchanged; '3' lines give at most 10 symbols, '4' lines 12 states, '6' lines 25 characters;
+// '5' lines beyond the 20th are ignored, and without a symbol count a '5' line is bounded by its
+// ';' or the table's 20 columns.
 void DecodeTextMachine(std::string_view content, MachineDefinition& machine, Tape& tape,
                        InputString& input);
 

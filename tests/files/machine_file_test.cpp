@@ -170,6 +170,22 @@ TEST(MachineFileExample, BinaryRecordIsWrittenByteForByteAndReadBack) {
   EXPECT_EQ(std::string(world.tape.cells.data(), 6), "<11>##") << "no blanks after the input";
 }
 
+TEST(MachineFileExample, SavingAnInputChangesOnlyItsBytesOfTheRecord) {
+  TempFolder folder;
+  std::string record = ExampleRecord("<1111111>");
+  record[40] = 'Q';                   // a symbol slot beyond the count
+  record.replace(3290, 3, "old");     // stored input bytes after the new input
+  record[3400] = 'Z';                 // the last byte
+  WriteBytes(folder / "VedOD-Ejemplo.trn", record);
+  InputString input;
+  SetInput(input, "<1>");
+  ASSERT_EQ(SaveInputToMachineFile('B', folder.path(), ExampleMachine(), input), 'S');
+  std::string expected = record;
+  expected[33] = 2;
+  expected.replace(3276, 3, "<1>");
+  EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.trn"), expected);
+}
+
 struct RoundTripCase {
   const char* name;
   char kind;
