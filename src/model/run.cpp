@@ -62,7 +62,9 @@ std::string InstantaneousDescription(const RunState& run, const Tape& tape) {
     line += tape.cells[k];
     if (tape.cells[k] == kBlank) break;
   }
-  line += ',' + std::to_string(tape.head) + ")";
+  line += ',';
+  line += std::to_string(tape.head);
+  line += ')';
   return line;
 }
 

@@ -21,6 +21,9 @@
 #include "ui/texts.h"
 #include "ui/widget_helpers.h"
 
+// The picture is compiled into the window's static library, which must register it.
+static void RegisterWindowResources() { Q_INIT_RESOURCE(resources); }
+
 namespace mtsim {
 namespace {
 
@@ -204,6 +207,7 @@ void TForm1::BuildControls() {
     Control<QWidget>(name)->hide();
   }
 
+  RegisterWindowResources();
   QFile picture(QStringLiteral(":/images/cover.jpg"));
   if (picture.open(QIODevice::ReadOnly)) {
     const QImage image = DecodeJpeg(picture.readAll());
@@ -357,7 +361,8 @@ void TForm1::LoadHelpText() {
 void TForm1::Button7Click() {
   if (!Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) return;
   exitConfirmed_ = true;
-  QCoreApplication::exit(0);
+  close();  // the last window closed ends the event loop
+
 }
 
 // A close request from the window manager asks the same question as "Cierra simulador".

@@ -1,0 +1,175 @@
+// A main window in a temporary working folder, with every dialog answered and recorded.
+#pragma once
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "files/machine_file.h"
+#include "model/machine.h"
+#include "ui/form1.h"
+
+namespace mtsim::testing {
+
+struct RecordedDialog {
+  DialogKind kind;
+  QString caption;
+  QString text;
+};
+
+class FormHarness {
+ public:
+  FormHarness() : folder_(dir_.path().toStdString()) {}
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  void writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+
+  // Creates and shows the window and waits until its start-up has run. With recordDialogs
+  // false every box is a real modal box.
+  TForm1& start(bool recordDialogs = true) {
+    form_ = std::make_unique<TForm1>(folder_);
+    if (recordDialogs) {
+      form_->setDialogHook([this](const DialogRequest& request) {
+        dialogs.push_back({request.kind, request.caption, request.text});
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+      });
+    }
+    form_->show();
+    // Start-up runs once the window is shown; its first visible step replaces "operando".
+    for (int i = 0; i < 200 && text("Label50") == QStringLiteral("operando"); ++i) QTest::qWait(5);
+    QCoreApplication::processEvents();
+    return *form_;
+  }
+
+  TForm1& form() { return *form_; }
+
+  template <typename Widget>
+  Widget* get(const char* name) const {
+    auto* widget = form_->findChild<Widget*>(QString::fromUtf8(name));
+    if (!widget) qFatal("no control named %s", name);
+    return widget;
+  }
+
+  // Clicks a button as a user would: nothing happens when it is disabled.
+  void click(const char* name) const { QTest::mouseClick(get<QPushButton>(name), Qt::LeftButton); }
+
+  void type(const char* name, const QString& text) const {
+    auto* edit = get<QLineEdit>(name);
+    edit->setText(text);
+  }
+
+  QString text(const char* name) const {
+    if (auto* label = form_->findChild<QLabel*>(QString::fromUtf8(name))) return label->text();
+    if (auto* edit = form_->findChild<QLineEdit*>(QString::fromUtf8(name))) return edit->text();
+    if (auto* button = form_->findChild<QPushButton*>(QString::fromUtf8(name))) return button->text();
+    if (auto* box = form_->findChild<QGroupBox*>(QString::fromUtf8(name))) return box->title();
+    qFatal("no text control named %s", name);
+  }
+
+  bool visible(const char* name) const { return get<QWidget>(name)->isVisible(); }
+
+  QStringList lines(const char* listName) const {
+    QStringList result;
+    auto* list = get<QListWidget>(listName);
+    for (int i = 0; i < list->count(); ++i) result << list->item(i)->text();
+    return result;
+  }
+
+  QStringList texts() const {
+    QStringList result;
+    for (const auto& dialog : dialogs) result << dialog.text;
+    return result;
+  }
+
+  QString lastText() const { return dialogs.empty() ? QString() : dialogs.back().text; }
+
+  // Stores a machine with the program's own writer, as "Confirma" would.
+  void writeMachine(MachineDefinition machine, std::string_view storedInput, char kind = 'B') const {
+    InputString input;
+    for (std::size_t k = 0; k < storedInput.size(); ++k) input.chars[k] = storedInput[k];
+    input.lastIndex = storedInput.empty() ? 0 : static_cast<std::uint8_t>(storedInput.size() - 1);
+    if (WriteMachineFile(kind, folder_, machine, input) != 'S') qFatal("machine not written");
+    if (!storedInput.empty() && SaveInputToMachineFile(kind, folder_, machine, input) != 'S') {
+      qFatal("input not stored");
+    }
+  }
+
+  // Clicks line i (from 0) of a list box.
+  void clickLine(const char* listName, int line) const {
+    auto* list = get<QListWidget>(listName);
+    const QRect rect = list->visualItemRect(list->item(line));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+
+  // "Lee Máquina" and a click on the first line, then "Define entrada" and "Carga entrada".
+  void loadMachineAndInput(const QString& input, int line = 0) {
+    click("Button5");
+    clickLine("ListBox2", line);
+    click("Button21");
+    type("Edit29", input);
+    click("Button23");
+  }
+
+  std::vector<RecordedDialog> dialogs;
+  std::deque<bool> answers;  // answers to the next dialogs; OK when empty
+
+ private:
+  QTemporaryDir dir_;
+  std::filesystem::path folder_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// A machine from its alphabets and the cells given as "row,column" -> text pairs.
+inline MachineDefinition MakeMachine(std::string name, std::string_view states,
+                                     std::string_view symbols, char initial, char final,
+                                     std::initializer_list<std::tuple<int, int, const char*>> cells,
+                                     std::string description = "") {
+  MachineDefinition machine;
+  machine.name = std::move(name);
+  machine.stateCount = static_cast<std::uint8_t>(states.size());
+  machine.symbolCount = static_cast<std::uint8_t>(symbols.size());
+  for (std::size_t i = 0; i < states.size(); ++i) machine.states[i + 1] = states[i];
+  for (std::size_t j = 0; j < symbols.size(); ++j) machine.symbols[j + 1] = symbols[j];
+  machine.initialState = initial;
+  machine.finalState = final;
+  for (int r = 1; r <= machine.stateCount; ++r) {
+    for (int c = 1; c <= machine.symbolCount; ++c) SetTableCell(machine.transitions, r, c, "-, -, -");
+  }
+  for (const auto& [row, column, text] : cells) SetTableCell(machine.transitions, row, column, text);
+  SetDescription(machine, description);
+  return machine;
+}
+
+// Walks right over 0s and 1s and halts on the first blank: T(n) = n + 2 on "<w>".
+inline MachineDefinition WalkerMachine() {
+  return MakeMachine("Caminante", "pq", "01<>b", 'p', 'q',
+                     {{1, 1, "p, 0, D"}, {1, 2, "p, 1, D"}, {1, 4, "p, >, D"}, {1, 5, "q, b, P"}},
+                     "Recorre la cadena");
+}
+
+// Never halts: stays on the first cell for ever.
+inline MachineDefinition LoopMachine() {
+  return MakeMachine("Bucle_eterno", "p", "01<>b", 'p', 'p',
+                     {{1, 1, "p, 0, N"}, {1, 2, "p, 1, N"}});
+}
+
+}  // namespace mtsim::testing

@@ -1,0 +1,423 @@
+// The window as a whole: start-up, notice, help, exit, the input panel and the run commands.
+#include <QMessageBox>
+#include <QTest>
+
+#include "harness.h"
+#include "ui/design.h"
+#include "ui/jpeg_image.h"
+
+using namespace mtsim;
+using namespace mtsim::testing;
+
+namespace {
+
+// A modal box of the real kind, answered with a key once it is open; also reports the step
+// count at that moment so the test can see the timer went on stepping behind the box.
+void AnswerModalBoxLater(int delayMs, int key, std::function<void()> whileOpen = {}) {
+  QTimer::singleShot(delayMs, [key, whileOpen] {
+    QWidget* box = QApplication::activeModalWidget();
+    QVERIFY(box != nullptr);
+    if (whileOpen) whileOpen();
+    QTest::keyClick(box, static_cast<Qt::Key>(key));
+  });
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startupPicture();
+  void startupFailsOnShortSettings();
+  void noticeClosesToHelp();
+  void helpShownAndHidden_data();
+  void helpShownAndHidden();
+  void runStartedWhileHelpShown();
+  void exitConfirmationAnswers_data();
+  void exitConfirmationAnswers();
+  void exitConfirmationEscInRealBox();
+  void closeRequestAsksTheSameQuestion();
+  void panelsStackInFixedOrder_data();
+  void panelsStackInFixedOrder();
+  void coverPicture();
+  void inputPanel();
+  void manualRunToHalt();
+  void runCommandsRefuseWithoutRun();
+  void abortByUserAndByBadCell();
+  void automaticCadence_data();
+  void automaticCadence();
+  void automaticGoesOnBehindModalBox();
+};
+
+void ShellTest::startupPicture() {
+  FormHarness h;
+  TForm1& form = h.start();
+  QCOMPARE(form.frameGeometry().size(), QSize(980, 540));
+  QCOMPARE(form.windowTitle(), QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)"));
+  QVERIFY(h.visible("GroupBox9"));
+  QVERIFY(h.visible("Panel1"));
+  for (const char* hidden : {"GroupBox3", "GroupBox6", "GroupBox7", "GroupBox8", "GroupBox10",
+                             "GroupBox11", "Button29", "Button30", "Button32", "Label74", "Label75"}) {
+    QVERIFY2(!h.visible(hidden), hidden);
+  }
+  QCOMPARE(h.text("Label50"), QStringLiteral("No cargada"));
+  QCOMPARE(h.text("Edit40"), QStringLiteral("       "));
+  QCOMPARE(h.text("Edit159"), QStringLiteral("       "));
+  QCOMPARE(h.get<QLineEdit>("Edit95")->palette().color(QPalette::Base), QColor(Qt::white));
+  QCOMPARE(h.text("Label21"), QStringLiteral(" "));
+  QCOMPARE(h.text("Label27"), QStringLiteral(" "));
+  QCOMPARE(h.text("Edit1"), QStringLiteral("-"));
+  QCOMPARE(form.machine().loaded, 'N');
+  QCOMPARE(form.machine().states[12], '-');
+  QCOMPARE(form.machine().symbols[10], '-');
+  QVERIFY(h.dialogs.empty());
+  // The notice covers the command column: "Muestra ayuda" is under it, "Cierra simulador" not.
+  auto* help = h.get<QWidget>("Button12");
+  auto* exit = h.get<QWidget>("Button7");
+  QCOMPARE(form.childAt(help->mapTo(&form, help->rect().center())), h.get<QWidget>("GroupBox9"));
+  QCOMPARE(form.childAt(exit->mapTo(&form, exit->rect().center())), exit);
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTRY_COMPARE(QApplication::focusWidget(), h.get<QWidget>("Button14"));
+}
+
+void ShellTest::startupFailsOnShortSettings() {
+  FormHarness h;
+  h.writeFile("Config.dat", std::string(100, 'x'));
+  h.writeMachine(WalkerMachine(), "<01>");
+  h.start();
+  QCOMPARE(h.dialogs.size(), std::size_t{1});
+  QCOMPARE(h.dialogs[0].kind, DialogKind::Error);
+  QCOMPARE(h.dialogs[0].caption, QCoreApplication::applicationName());
+  // The folder scan comes after the settings and does not run.
+  QCOMPARE(h.form().catalogue().entryCount, 0);
+  QCOMPARE(h.text("Label50"), QStringLiteral("No cargada"));
+}
+
+void ShellTest::noticeClosesToHelp() {
+  FormHarness h;
+  TForm1& form = h.start();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  h.click("Button14");
+  QVERIFY(!h.visible("GroupBox9"));
+  QTRY_COMPARE(QApplication::focusWidget(), h.get<QWidget>("Button12"));
+}
+
+void ShellTest::helpShownAndHidden_data() {
+  QTest::addColumn<bool>("withFile");
+  QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QStringList>("shown");
+  QTest::newRow("help file") << true << QByteArray("Instrucciones de operaci\xF3n\r\n\r\nLee M\xE1quina\r\n")
+                             << QStringList{QStringLiteral("Instrucciones de operación"), QString(),
+                                            QStringLiteral("Lee Máquina")};
+  QTest::newRow("empty help file") << true << QByteArray() << QStringList{};
+  QTest::newRow("no help file") << false << QByteArray() << QStringList{QStringLiteral("(00 p,<01>b,1)")};
+}
+
+void ShellTest::helpShownAndHidden() {
+  QFETCH(bool, withFile);
+  QFETCH(QByteArray, content);
+  QFETCH(QStringList, shown);
+  FormHarness h;
+  if (withFile) h.writeFile("RE_Duvodizid_Ayuda.txt", content.toStdString());
+  h.writeMachine(WalkerMachine(), "<01>");
+  h.start();
+  h.click("Button14");
+  // A run leaves its first line in the list, which the help replaces (or keeps without a file).
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.click("Button12");
+  QCOMPARE(h.lines("ListBox1"), shown);
+  QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
+  QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Instrucciones de operación "));
+  h.click("Button12");
+  QVERIFY(h.lines("ListBox1").isEmpty());
+  QCOMPARE(h.text("Button12"), QStringLiteral("Muestra ayuda"));
+  QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Arbol de Descripciones Inst. "));
+}
+
+void ShellTest::runStartedWhileHelpShown() {
+  FormHarness h;
+  h.writeFile("RE_Duvodizid_Ayuda.txt", "Ayuda\r\n");
+  h.writeMachine(WalkerMachine(), "<01>");
+  h.start();
+  h.click("Button14");
+  h.click("Button12");
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  QCOMPARE(h.lines("ListBox1"), QStringList{QStringLiteral("(00 p,<01>b,1)")});
+  QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
+  QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Instrucciones de operación "));
+  h.click("Button12");
+  QVERIFY(h.lines("ListBox1").isEmpty());
+}
+
+void ShellTest::exitConfirmationAnswers_data() {
+  QTest::addColumn<bool>("answer");
+  QTest::newRow("No") << false;
+  QTest::newRow("OK") << true;
+}
+
+void ShellTest::exitConfirmationAnswers() {
+  QFETCH(bool, answer);
+  FormHarness h;
+  h.start();
+  h.answers.push_back(answer);
+  h.click("Button7");
+  QCOMPARE(h.dialogs.size(), std::size_t{1});
+  QCOMPARE(h.dialogs[0].kind, DialogKind::Confirmation);
+  QCOMPARE(h.dialogs[0].text, QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+  QCOMPARE(h.form().exitConfirmed(), answer);
+  QCOMPARE(h.form().isVisible(), !answer);
+}
+
+void ShellTest::exitConfirmationEscInRealBox() {
+  FormHarness h;
+  h.start(false);
+  QString seenText;
+  QTimer::singleShot(200, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QVERIFY(box != nullptr);
+    seenText = box->text();
+    QVERIFY(box->button(QMessageBox::No) != nullptr);
+    QVERIFY(box->button(QMessageBox::Ok) != nullptr);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(box->buttons().size(), 2);
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  h.click("Button7");
+  QCOMPARE(seenText, QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+  QVERIFY(!h.form().exitConfirmed());
+  QVERIFY(h.form().isVisible());
+}
+
+void ShellTest::closeRequestAsksTheSameQuestion() {
+  FormHarness h;
+  h.start();
+  h.answers.push_back(false);
+  QVERIFY(!h.form().close());
+  QVERIFY(h.form().isVisible());
+  QCOMPARE(h.lastText(), QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+  h.answers.push_back(true);
+  QVERIFY(h.form().close());
+}
+
+void ShellTest::panelsStackInFixedOrder_data() {
+  QTest::addColumn<bool>("parametersFirst");
+  QTest::newRow("parameters shown first") << true;
+  QTest::newRow("definition shown first") << false;
+}
+
+void ShellTest::panelsStackInFixedOrder() {
+  QFETCH(bool, parametersFirst);
+  FormHarness h;
+  TForm1& form = h.start();
+  if (parametersFirst) {
+    h.click("Button8");
+    h.click("Button20");
+  } else {
+    h.click("Button20");
+    h.click("Button8");
+  }
+  QVERIFY(h.visible("GroupBox6"));
+  QVERIFY(h.visible("GroupBox11"));
+  // Both lie at 50, 180: the parameters panel is on top whichever came last.
+  QWidget* top = form.childAt(60, 200);
+  while (top && top->parentWidget() != &form) top = top->parentWidget();
+  QCOMPARE(top, h.get<QWidget>("GroupBox6"));
+}
+
+void ShellTest::coverPicture() {
+  QFile resource(QStringLiteral(":/images/cover.jpg"));
+  QVERIFY(resource.open(QIODevice::ReadOnly));
+  const QByteArray bytes = resource.readAll();
+  QVERIFY(!DecodeJpeg(bytes).isNull());
+  // A damaged picture gives no image and no stop.
+  QVERIFY(DecodeJpeg(QByteArray("\xFF\xD8\xFF\xE0 and then no picture", 27)).isNull());
+  QVERIFY(DecodeJpeg(QByteArray("not a picture at all")).isNull());
+  QVERIFY(DecodeJpeg(QByteArray()).isNull());
+  FormHarness h;
+  h.start();
+  auto* image = h.get<QLabel>("Image3");
+  QCOMPARE(image->size(), QSize(101, 121));
+  QVERIFY(!image->pixmap().isNull());
+  QVERIFY(image->hasScaledContents());
+}
+
+void ShellTest::inputPanel() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "<0110>");
+  h.start();
+  h.click("Button21");
+  QCOMPARE(h.lastText(), QStringLiteral("ERROR: No hay MT cargada"));
+  h.click("Button5");
+  h.clickLine("ListBox2", 0);
+  h.click("Button21");
+  QVERIFY(h.visible("GroupBox10"));
+  QCOMPARE(h.get<QWidget>("GroupBox10")->pos(), QPoint(90, 200));
+  QCOMPARE(h.text("Edit29"), QStringLiteral("<0110>"));  // the machine's stored input
+  QCOMPARE(h.form().tape().cells[0], ' ');
+  for (const QString& refused : {QString(), QString(26, QLatin1Char('1')), QStringLiteral("<€\u4E2D>")}) {
+    h.type("Edit29", refused);
+    h.click("Button23");
+    QCOMPARE(h.lastText(), QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
+    QVERIFY(h.visible("GroupBox10"));
+  }
+  h.type("Edit29", QString(25, QLatin1Char('1')));
+  h.click("Button23");
+  QVERIFY(!h.visible("GroupBox10"));
+  QVERIFY(!h.visible("Panel1"));
+  QCOMPARE(h.form().input().lastIndex, 24);
+  QCOMPARE(h.text("Edit37"), QStringLiteral("1"));
+  QVERIFY(h.get<QPushButton>("Button4")->isEnabled());
+  for (const char* name : {"Button1", "Button2", "Button3"}) QVERIFY(!h.get<QPushButton>(name)->isEnabled());
+  QCOMPARE(h.text("Label11"), QStringLiteral("0"));
+}
+
+void ShellTest::manualRunToHalt() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  QCOMPARE(h.text("Label50"), QStringLiteral("Inicia"));
+  QVERIFY(!h.get<QPushButton>("Button2")->isEnabled());
+  QCOMPARE(h.get<QLineEdit>("Edit40")->palette().color(QPalette::Base), QColor(Qt::yellow));  // p on '0'
+  QCOMPARE(h.get<QLineEdit>("Edit2")->palette().color(QPalette::Base), QColor(Qt::yellow));   // head on cell 1
+  h.click("Button1");
+  QCOMPARE(h.text("Label50"), QStringLiteral("Manual"));
+  QCOMPARE(h.get<QLineEdit>("Edit40")->palette().color(QPalette::Base), QColor(192, 192, 192));
+  QCOMPARE(h.get<QLineEdit>("Edit41")->palette().color(QPalette::Base), QColor(Qt::yellow));  // p on '1'
+  QVERIFY(h.get<QPushButton>("Button2")->isEnabled());
+  h.click("Button1");
+  h.click("Button1");
+  QCOMPARE(h.text("Label4"), QStringLiteral("3"));
+  h.click("Button1");  // the halting step
+  QVERIFY(h.visible("GroupBox7"));
+  QCOMPARE(h.get<QWidget>("GroupBox7")->pos(), QPoint(100, 190));
+  QVERIFY(h.visible("Panel1"));
+  QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
+  QCOMPARE(h.text("Label4"), QStringLiteral("3"));
+  QCOMPARE(h.text("Label3"), QStringLiteral("q"));
+  QCOMPARE(h.text("Label9"), QStringLiteral("p"));
+  QCOMPARE(h.text("Label10"), QStringLiteral("P"));
+  QCOMPARE(h.lines("ListBox1"),
+           (QStringList{"(00 p,<01>b,1)", "(01 p,<01>b,2)", "(02 p,<01>b,3)", "(03 p,<01>b,4)"}));
+  for (int c = 1; c <= 5; ++c) {
+    QCOMPARE(h.get<QLineEdit>(GridCellName(1, c).toUtf8().constData())->palette().color(QPalette::Base),
+             QColor(192, 192, 192));
+  }
+  QCOMPARE(h.form().runState().runStarted, 'S');
+  QVERIFY(h.dialogs.empty());
+}
+
+void ShellTest::runCommandsRefuseWithoutRun() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  h.click("Button5");
+  h.clickLine("ListBox2", 0);
+  h.click("Button21");
+  h.type("Edit29", QStringLiteral("<"));
+  h.click("Button23");
+  h.click("Button4");  // a one-character input is no usable input
+  QCOMPARE(h.lastText(), QStringLiteral("MT no fue cargada o entrada no definida"));
+  // The run buttons lie under the cover until an input is loaded; pressed anyway they refuse.
+  h.get<QWidget>("Button1")->setEnabled(true);
+  h.get<QWidget>("Button2")->setEnabled(true);
+  h.get<QWidget>("Button3")->setEnabled(true);
+  for (const char* name : {"Button1", "Button2", "Button3"}) {
+    h.click(name);
+    QCOMPARE(h.lastText(), QStringLiteral("Máquina NO iniciada - Comando inválido"));
+  }
+  QCOMPARE(h.form().runState().stepCount, 0u);
+}
+
+void ShellTest::abortByUserAndByBadCell() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button3");
+  QCOMPARE(h.lastText(), QStringLiteral("Proceso de simulación abortado"));
+  QCOMPARE(h.text("Label50"), QStringLiteral("Suspendida"));
+  h.click("Button1");
+  QCOMPARE(h.lastText(), QStringLiteral("Máquina NO iniciada - Comando inválido"));
+  QVERIFY(!h.get<QPushButton>("Button4")->isEnabled());
+
+  // '2' is no symbol of the machine: it leads to column 10, a cell that was never written.
+  h.click("Button21");
+  h.type("Edit29", QStringLiteral("<2>"));
+  h.click("Button23");
+  h.click("Button4");
+  h.click("Button1");
+  QCOMPARE(h.lastText(), QStringLiteral("Proceso de simulación abortado por transición errónea"));
+  QCOMPARE(h.text("Label50"), QStringLiteral("Suspendida"));
+  QCOMPARE(h.form().runState().runStarted, 'N');
+  QCOMPARE(h.form().tape().head, 1);
+  QCOMPARE(h.form().runState().stepCount, 0u);
+}
+
+void ShellTest::automaticCadence_data() {
+  QTest::addColumn<int>("interval");
+  QTest::addColumn<int>("minSteps");  // after 1.5 s, the first automatic step included
+  QTest::addColumn<int>("maxSteps");
+  QTest::newRow("interval 0: every tick") << 0 << 6 << 17;
+  QTest::newRow("interval 1: every tick") << 1 << 6 << 17;
+  QTest::newRow("interval 10: once a second") << 10 << 2 << 2;
+}
+
+void ShellTest::automaticCadence() {
+  QFETCH(int, interval);
+  QFETCH(int, minSteps);
+  QFETCH(int, maxSteps);
+  FormHarness h;
+  h.writeMachine(LoopMachine(), "");
+  h.start();
+  h.click("Button8");
+  h.type("Edit22", QString::number(interval));
+  h.click("Button10");
+  QCOMPARE(h.form().parameters().autoInterval, interval);
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button2");
+  QCOMPARE(h.text("Button2"), QStringLiteral("Manual"));
+  QCOMPARE(h.text("Label50"), QStringLiteral("Automático"));
+  QVERIFY(!h.get<QPushButton>("Button1")->isEnabled());
+  QCOMPARE(h.form().runState().stepCount, 2u);  // entering automatic mode steps at once
+  QTest::qWait(1500);
+  const int automaticSteps = static_cast<int>(h.form().runState().stepCount) - 1;
+  QVERIFY2(automaticSteps >= minSteps && automaticSteps <= maxSteps, qPrintable(QString::number(automaticSteps)));
+  h.click("Button2");  // leaving automatic mode performs one more step
+  const auto stopped = h.form().runState().stepCount;
+  QCOMPARE(h.text("Button2"), QStringLiteral("Automático"));
+  QTest::qWait(300);
+  QCOMPARE(h.form().runState().stepCount, stopped);
+}
+
+void ShellTest::automaticGoesOnBehindModalBox() {
+  FormHarness h;
+  h.writeMachine(LoopMachine(), "");
+  h.start(false);
+  // Every tick steps.
+  h.click("Button8");
+  h.type("Edit22", QStringLiteral("1"));
+  h.click("Button10");
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button2");
+  const auto before = h.form().runState().stepCount;
+  std::uint32_t whileOpen = 0;
+  AnswerModalBoxLater(800, Qt::Key_Return, [&] { whileOpen = h.form().runState().stepCount; });
+  h.click("Button20");  // "ERROR: Máquina en edición" in a real box: a machine is loaded
+  QVERIFY2(whileOpen >= before + 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(whileOpen)));
+}
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
