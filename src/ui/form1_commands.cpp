@@ -30,8 +30,9 @@ std::optional<std::string> TypedAlphabet(const QString& text) {
   return bytes;
 }
 
+// The default locale is the system's unless the program (or a test) sets another one.
 char SystemDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
+  const QString point = QLocale().decimalPoint();
   return point.size() == 1 && point.at(0).unicode() < 0x80 ? static_cast<char>(point.at(0).unicode())
                                                             : '.';
 }

@@ -20,6 +20,7 @@
 
 #include "files/machine_file.h"
 #include "model/machine.h"
+#include "ui/design.h"
 #include "ui/form1.h"
 
 namespace mtsim::testing {
@@ -127,6 +128,30 @@ class FormHarness {
     click("Button21");
     type("Edit29", input);
     click("Button23");
+  }
+
+  // "Define entrada" and "Carga entrada" with the machine already loaded.
+  void loadInput(const QString& input) const {
+    click("Button21");
+    type("Edit29", input);
+    click("Button23");
+  }
+
+  // "Inicia proceso", then "Próximo paso" until the run has ended (the condition is then
+  // "Disponible") or maxSteps clicks have gone by. Gives the number of clicks.
+  int runToEnd(int maxSteps = 5000) const {
+    click("Button4");
+    int clicks = 0;
+    while (clicks < maxSteps && text("Label50") != QStringLiteral("Disponible")) {
+      click("Button1");
+      ++clicks;
+    }
+    return clicks;
+  }
+
+  // The text of grid cell (row, column), both from 1.
+  QString cell(int row, int column) const {
+    return get<QLineEdit>(GridCellName(row, column).toUtf8().constData())->text();
   }
 
   std::vector<RecordedDialog> dialogs;
