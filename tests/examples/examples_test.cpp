@@ -1,0 +1,333 @@
+// The example machines handed out with the program, read from the repository's examples folder
+// in both file kinds and run in the model: verdicts, step counts, results and the fitted T(n);
+// and the help text that comes with them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "analysis/fit.h"
+#include "files/catalogue.h"
+#include "files/machine_file.h"
+#include "model/machine.h"
+#include "model/report.h"
+#include "model/run.h"
+#include "model/tape.h"
+
+namespace mtsim {
+namespace {
+
+const std::filesystem::path kExamplesDir = MTSIM_EXAMPLES_DIR;
+constexpr int kStepCap = 10000;  // far above every example; a machine that loops fails here
+
+enum class Ending { Accepted, Rejected, Undefined, Aborted };
+
+struct InputRow {
+  std::string_view input;
+  Ending ending;
+  std::uint32_t steps;
+  std::string_view tapeAfter;  // the tape up to its first blank from cell 1; empty: not checked
+};
+
+struct Example {
+  std::string_view name;
+  std::vector<InputRow> runs;  // the last four accepted runs are the cases of the fit
+  std::array<std::string_view, 4> fit;  // a, b, c, d as the expression panel shows them
+  bool withinMarkers = false;  // a linear bounded automaton: never beyond '>', nothing after it
+};
+
+// n is the input length - 3. The four fitted runs of each machine follow T(n) exactly, so the fit
+// gives back T(n); a coefficient that is zero may come out as a negative zero.
+const std::vector<Example> kExamples = {
+    // Four ones (worst case: the number gains a digit): T(n) = 3n + 4.
+    {"Incremento_binario",
+     {{"<1011>", Ending::Accepted, 8, "<1100>"},
+      {"<0>", Ending::Accepted, 2, "<1>"},
+      {"<11>", Ending::Accepted, 7, "<100>"},
+      {"<111>", Ending::Accepted, 10, "<1000>"},
+      {"<1111>", Ending::Accepted, 13, "<10000>"},
+      {"<11111>", Ending::Accepted, 16, "<100000>"}},
+     {"0.0000", "-0.0000", "3.0000", "4.0000"}},
+    // T(n) = n + 2, wherever the '+' stands.
+    {"Suma_unaria",
+     {{"<+>", Ending::Accepted, 2, "<>"},
+      {"<1+1>", Ending::Accepted, 4, "<11>"},
+      {"<11+1>", Ending::Accepted, 5, "<111>"},
+      {"<11+111>", Ending::Accepted, 7, "<11111>"},
+      {"<111+1111>", Ending::Accepted, 9, "<1111111>"}},
+     {"0.0000", "0.0000", "1.0000", "2.0000"}},
+    // T(n) = 2n² + 8n + 7; k ones need 2k + 2 of the 25 cells.
+    {"Copia_unaria",
+     {{"<1>", Ending::Accepted, 7, "<1>1"},
+      {"<11>", Ending::Accepted, 17, "<11>11"},
+      {"<111>", Ending::Accepted, 31, "<111>111"},
+      {"<11111>", Ending::Accepted, 71, "<11111>11111"},
+      {"<11111111>", Ending::Accepted, 161, "<11111111>11111111"}},
+     {"0.0000", "2.0000", "8.0000", "7.0000"}},
+    // T(n) = (n² + 5n + 4) / 2 for every palindrome, odd or even.
+    {"Palindromo",
+     {{"<0111>", Ending::Rejected, 5, "<x111>"},
+      {"<10>", Ending::Rejected, 3, ""},
+      {"<11>", Ending::Accepted, 5, "<xx>"},
+      {"<010>", Ending::Accepted, 9, ""},
+      {"<0110>", Ending::Accepted, 14, ""},
+      {"<1001001>", Ending::Accepted, 35, "<xxxxxxx>"}},
+     {"0.0000", "0.5000", "2.5000", "2.0000"}},
+    // T(n) = (n² + 4n + 3) / 2, n odd.
+    {"Ceros_unos",
+     {{"<001>", Ending::Rejected, 7, ""},
+      {"<0101>", Ending::Rejected, 4, ""},
+      {"<10>", Ending::Rejected, 0, "<10>"},
+      {"<01>", Ending::Accepted, 4, "<xy>"},
+      {"<0011>", Ending::Accepted, 12, ""},
+      {"<000111>", Ending::Accepted, 24, ""},
+      {"<00001111>", Ending::Accepted, 40, "<xxxxyyyy>"}},
+     {"0.0000", "0.5000", "2.0000", "1.5000"}},
+    // T(n) = (4n² + 17n + 13) / 9, n = 3k - 1.
+    {"LBA_0n1n2n",
+     {{"<0012>", Ending::Rejected, 9, ""},
+      {"<00122>", Ending::Rejected, 9, ""},
+      {"<021>", Ending::Rejected, 1, "<x21>"},
+      {"<012>", Ending::Accepted, 7, "<xyz>"},
+      {"<001122>", Ending::Accepted, 22, ""},
+      {"<000111222>", Ending::Accepted, 45, ""},
+      {"<000011112222>", Ending::Accepted, 76, "<xxxxyyyyzzzz>"}},
+     {"-0.0000", "0.4444", "1.8889", "1.4444"},
+     true},
+    // The 2 leads to the state '-': the step after it ends the run undefined. T(n) = n + 1.
+    {"Complemento_indef",
+     {{"<0121>", Ending::Undefined, 3, "<1021>"},
+      {"<01>", Ending::Accepted, 2, "<10>"},
+      {"<101>", Ending::Accepted, 3, "<010>"},
+      {"<01101>", Ending::Accepted, 5, "<10010>"},
+      {"<10010110>", Ending::Accepted, 8, "<01101001>"}},
+     {"0.0000", "-0.0000", "1.0000", "1.0000"}},
+    // A 0 has no transition: the run is aborted there, the tape as it was. T(n) = n + 1.
+    {"Paridad_aborta",
+     {{"<1101>", Ending::Aborted, 2, "<1101>"},
+      {"<111>", Ending::Rejected, 3, ""},
+      {"<11>", Ending::Accepted, 2, ""},
+      {"<1111>", Ending::Accepted, 4, ""},
+      {"<111111>", Ending::Accepted, 6, ""},
+      {"<11111111>", Ending::Accepted, 8, ""}},
+     {"-0.0000", "0.0000", "1.0000", "1.0000"}},
+};
+
+// What the window holds after start-up and after a click on the example in "Lee Máquina".
+struct Loaded {
+  MachineDefinition machine;
+  Tape tape;
+  InputString input;
+  TestCaseTable cases;
+  std::string lastLoadedName;
+};
+
+// Loaded is large (the 20 x 20 table); the caller keeps it alive for as long as it is used.
+void Load(std::string_view name, char kind, Loaded& loaded) {
+  ClearAlphabets(loaded.machine);
+  loaded.machine.name = name;
+  ASSERT_EQ(ReadMachineFile(kind, kExamplesDir, loaded.machine, loaded.tape, loaded.input,
+                            loaded.cases, loaded.lastLoadedName),
+            'S')
+      << name << " kind " << kind << " in " << kExamplesDir;
+}
+
+std::string TapeText(const Tape& tape) {
+  std::string text(1, tape.cells[0]);
+  for (int k = 1; k < kTapeLength && tape.cells[k] != kBlank; ++k) text += tape.cells[k];
+  return text;
+}
+
+bool WithinMarkers(const Tape& tape, const InputString& input) {
+  return tape.head <= input.lastIndex &&
+         std::all_of(tape.cells.begin() + input.lastIndex + 1, tape.cells.end(),
+                     [](char c) { return c == kBlank; });
+}
+
+struct Outcome {
+  Ending ending = Ending::Aborted;
+  std::uint32_t steps = 0;
+  bool withinMarkers = true;
+};
+
+// "Carga entrada", "Inicia proceso" and "Próximo paso" until the run ends; the report records an
+// accepted run as a test case, as the window does.
+Outcome RunToEnd(Loaded& loaded, std::string_view text) {
+  LoadInput(loaded.tape, loaded.input, text);
+  RunState run;
+  run.runStarted = 'S';
+  StartRun(loaded.machine, loaded.tape, run);
+  Outcome outcome;
+  for (int i = 0; i < kStepCap; ++i) {
+    const StepResult result = Step(loaded.machine, loaded.tape, run).result;
+    outcome.withinMarkers = outcome.withinMarkers && WithinMarkers(loaded.tape, loaded.input);
+    outcome.steps = run.stepCount;
+    if (result == StepResult::Stepped) continue;
+    if (result == StepResult::Aborted) return outcome;
+    const EndOfRunReport report =
+        ReportEndOfRun(result == StepResult::UndefinedEnd, loaded.machine, loaded.tape,
+                       loaded.input, run, loaded.cases);
+    outcome.ending = report.finalState == FinalStateVerdict::Reached      ? Ending::Accepted
+                     : report.finalState == FinalStateVerdict::NotReached ? Ending::Rejected
+                                                                           : Ending::Undefined;
+    return outcome;
+  }
+  ADD_FAILURE() << "no end after " << kStepCap << " steps on " << text;
+  return outcome;
+}
+
+std::string KindName(char kind) { return kind == 'B' ? "trn" : "txt"; }
+
+class ExampleRunTest : public ::testing::TestWithParam<std::tuple<Example, char>> {};
+
+TEST_P(ExampleRunTest, VerdictsStepsResultsAndFit) {
+  const auto& [example, kind] = GetParam();
+  auto loaded = std::make_unique<Loaded>();
+  Load(example.name, kind, *loaded);
+  if (HasFatalFailure()) return;
+
+  for (const InputRow& row : example.runs) {
+    SCOPED_TRACE(std::string(row.input));
+    const Outcome outcome = RunToEnd(*loaded, row.input);
+    EXPECT_EQ(outcome.ending, row.ending);
+    EXPECT_EQ(outcome.steps, row.steps);
+    if (!row.tapeAfter.empty()) {
+      EXPECT_EQ(TapeText(loaded->tape), row.tapeAfter);
+    }
+    if (example.withinMarkers) {
+      EXPECT_TRUE(outcome.withinMarkers);
+    }
+  }
+
+  ASSERT_EQ(loaded->cases.caseCount, 4);
+  const std::optional<ComplexityFit> fit = FitComplexity(loaded->cases);
+  ASSERT_TRUE(fit.has_value());
+  EXPECT_EQ((std::array<std::string, 4>{FormatFixed(fit->a, 6, 4), FormatFixed(fit->b, 6, 4),
+                                         FormatFixed(fit->c, 6, 4), FormatFixed(fit->d, 6, 4)}),
+            (std::array<std::string, 4>{std::string(example.fit[0]), std::string(example.fit[1]),
+                                         std::string(example.fit[2]), std::string(example.fit[3])}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest,
+                         ::testing::Combine(::testing::ValuesIn(kExamples),
+                                            ::testing::Values('B', 'T')),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  KindName(std::get<1>(info.param));
+                         });
+
+class ExampleFileTest : public ::testing::TestWithParam<Example> {};
+
+// The text kind is read by other rules than the binary one (a ';' ends the description, cells
+// are found by position), so each pair of files is compared field by field.
+TEST_P(ExampleFileTest, BothKindsHoldTheSameMachineAndStoredInput) {
+  const Example& example = GetParam();
+  auto binary = std::make_unique<Loaded>();
+  auto text = std::make_unique<Loaded>();
+  Load(example.name, 'B', *binary);
+  Load(example.name, 'T', *text);
+  if (HasFatalFailure()) return;
+  const MachineDefinition& b = binary->machine;
+  const MachineDefinition& t = text->machine;
+
+  EXPECT_FALSE(b.description.empty());
+  EXPECT_EQ(b.description, t.description);
+  ASSERT_EQ(b.stateCount, t.stateCount);
+  ASSERT_EQ(b.symbolCount, t.symbolCount);
+  EXPECT_EQ(b.initialState, t.initialState);
+  EXPECT_EQ(b.finalState, t.finalState);
+  for (int r = 1; r <= b.stateCount; ++r) {
+    EXPECT_EQ(b.states[r], t.states[r]) << "state slot " << r;
+    for (int c = 1; c <= b.symbolCount; ++c) {
+      EXPECT_EQ(b.transitions.cells[r][c], t.transitions.cells[r][c]) << "cell " << r << "," << c;
+    }
+  }
+  for (int c = 1; c <= b.symbolCount; ++c) EXPECT_EQ(b.symbols[c], t.symbols[c]) << "slot " << c;
+
+  // The stored input is what "Define entrada" offers; it is one of the verified runs.
+  ASSERT_GT(binary->input.lastIndex, 0);
+  const std::string stored(binary->input.chars.begin(),
+                           binary->input.chars.begin() + binary->input.lastIndex + 1);
+  EXPECT_EQ(stored, std::string(text->input.chars.begin(),
+                                text->input.chars.begin() + text->input.lastIndex + 1));
+  EXPECT_TRUE(std::any_of(example.runs.begin(), example.runs.end(),
+                          [&](const InputRow& row) { return row.input == stored; }))
+      << stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleFileTest, ::testing::ValuesIn(kExamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An example added to the folder without rows here would go out unverified.
+TEST(ExampleFolderTest, EveryMachineFileIsAVerifiedExample) {
+  std::set<std::string> expected;
+  for (const Example& example : kExamples) expected.insert(std::string(example.name));
+  for (const char kind : {'B', 'T'}) {
+    MachineCatalogue catalogue;
+    ScanMachineFiles(kExamplesDir, kind, catalogue);
+    std::set<std::string> found;
+    for (int i = 0; i < catalogue.entryCount; ++i) {
+      found.insert(MachineNameOf(catalogue.entries[i].baseName));
+    }
+    EXPECT_EQ(found, expected) << "kind " << kind;
+  }
+}
+
+// ------------------------------------------------------------------------------------ help text
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_TRUE(in.is_open()) << file;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The list that shows the help is 245 pixels wide in 12-pixel bold Courier New, about 7.2
+// pixels a character: a longer line would be cut off at the right.
+constexpr std::size_t kHelpLineWidth = 32;
+
+TEST(HelpTextTest, FitsTheListIsWindows1252WithCrLfAndNamesEveryCommand) {
+  const std::string bytes = ReadBytes(kExamplesDir / "RE_Duvodizid_Ayuda.txt");
+  ASSERT_TRUE(bytes.ends_with("\r\n"));
+
+  std::size_t lines = 0;
+  for (std::size_t from = 0; from < bytes.size(); ++lines) {
+    const std::size_t end = std::min(bytes.find("\r\n", from), bytes.size());
+    const std::string_view line = std::string_view(bytes).substr(from, end - from);
+    EXPECT_LE(line.size(), kHelpLineWidth) << "line " << lines + 1 << ": " << line;
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string_view::npos) << "line " << lines + 1;
+    from = end + 2;
+  }
+  EXPECT_GT(lines, 100u);
+
+  // Accented letters are single bytes ('ó' is F3); their UTF-8 forms begin with C3.
+  EXPECT_NE(bytes.find('\xF3'), std::string::npos);
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const auto next = static_cast<unsigned char>(bytes[i + 1]);
+    EXPECT_FALSE((lead == 0xC2 || lead == 0xC3) && next >= 0x80 && next <= 0xBF)
+        << "UTF-8 sequence at byte " << i;
+  }
+
+  for (const std::string_view command :
+       {"Lee M\xE1quina", "Nueva M\xE1quina", "Define entrada", "Complejidad", "Inicia proceso",
+        "Pr\xF3ximo paso", "Autom\xE1tico", "Manual", "Aborta proceso", "Par\xE1metros",
+        "Muestra ayuda", "Cierra ayuda", "Cierra simulador", "Define transiciones", "Confirma",
+        "Edita", "Carga entrada", "Guarda entrada", "Calcula", "Guarda config",
+        "Completa de ejemplo", "Ignora y cierra"}) {
+    EXPECT_NE(bytes.find(command), std::string::npos) << command;
+  }
+}
+
+}  // namespace
+}  // namespace mtsim
