@@ -19,6 +19,8 @@ bool ShowModalDialog(QWidget* parent, const DialogRequest& request) {
       box.setStandardButtons(QMessageBox::Ok);
       break;
     case DialogKind::Confirmation: {
+      // No stands before OK on every platform.
+      box.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 4; }"));
       box.setIcon(QMessageBox::Warning);
       QPushButton* no = box.addButton(QMessageBox::No);
       box.addButton(QMessageBox::Ok);

@@ -176,19 +176,27 @@ void ShellTest::exitConfirmationAnswers() {
 void ShellTest::exitConfirmationEscInRealBox() {
   FormHarness h;
   h.start(false);
+  // Read the open box, then answer it with Esc before any check can stop the test.
   QString seenText;
+  bool warningIcon = false;
+  bool noBeforeOk = false;
+  int buttonCount = 0;
   QTimer::singleShot(200, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    QVERIFY(box != nullptr);
+    if (!box) return;
     seenText = box->text();
-    QVERIFY(box->button(QMessageBox::No) != nullptr);
-    QVERIFY(box->button(QMessageBox::Ok) != nullptr);
-    QCOMPARE(box->icon(), QMessageBox::Warning);
-    QCOMPARE(box->buttons().size(), 2);
+    warningIcon = box->icon() == QMessageBox::Warning;
+    buttonCount = static_cast<int>(box->buttons().size());
+    QAbstractButton* no = box->button(QMessageBox::No);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    noBeforeOk = no && ok && no->x() < ok->x();
     QTest::keyClick(box, Qt::Key_Escape);
   });
   h.click("Button7");
   QCOMPARE(seenText, QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+  QVERIFY(warningIcon);
+  QCOMPARE(buttonCount, 2);
+  QVERIFY(noBeforeOk);
   QVERIFY(!h.form().exitConfirmed());
   QVERIFY(h.form().isVisible());
 }

@@ -1,0 +1,16 @@
+// The simulator's window, started as the program starts it, closed after its first paint.
+#include <QStyleFactory>
+#include <filesystem>
+
+#include "first_paint.h"
+#include "ui/form1.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::TForm1 form(std::filesystem::current_path());
+  QuitOnFirstPaint quit;
+  form.installEventFilter(&quit);
+  form.show();
+  return app.exec();
+}
