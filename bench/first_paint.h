@@ -1,10 +1,14 @@
-// Quits the application as soon as the watched window has been painted once.
+// Quits the application as soon as the watched window has been painted once, and prints the
+// time from the launch (BENCH_LAUNCH_NS, CLOCK_MONOTONIC, set by the runner) to that paint.
 #pragma once
 
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 class QuitOnFirstPaint : public QObject {
  public:
@@ -14,6 +18,14 @@ class QuitOnFirstPaint : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const char* launch = std::getenv("BENCH_LAUNCH_NS");
+      if (launch) {
+        const long long nanos = now.tv_sec * 1000000000LL + now.tv_nsec - std::atoll(launch);
+        std::printf("first-paint-ms %.3f\n", nanos / 1e6);
+        std::fflush(stdout);
+      }
       // exit() ends the loop without the close request that quit() sends to the windows.
       QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     }
