@@ -302,10 +302,21 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::FormActivate() {
-  // The outer size includes whatever frame the window manager adds.
+// The outer size includes whatever frame the window manager adds, which some managers only
+// tell once the window is on the screen: applied again when the frame changes.
+void TForm1::ApplyOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
-  setFixedSize(980 - frame.width(), 540 - frame.height());
+  const QSize client(980 - frame.width(), 540 - frame.height());
+  if (size() != client) setFixedSize(client);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (startupDone_) ApplyOuterSize();
+}
+
+void TForm1::FormActivate() {
+  ApplyOuterSize();
 
   for (const char* name : {"GroupBox6", "GroupBox7", "GroupBox8", "GroupBox10", "GroupBox11",
                            "Button29", "Button30", "Button32", "GroupBox3", "Label74", "Label75"}) {

@@ -48,6 +48,7 @@ class TForm1 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Building and the seam.
@@ -67,6 +68,7 @@ class TForm1 : public QWidget {
   void ShowCondition();
 
   // Start-up, notice, help and exit.
+  void ApplyOuterSize();
   void FormActivate();
   void Button14Click();
   void Button12Click();
