@@ -257,28 +257,17 @@ void TForm1::Guard(void (TForm1::*handler)()) {
   }
 }
 
-void TForm1::ShowMessage(const QString& text) {
-  const DialogRequest request{DialogKind::Message, QCoreApplication::applicationName(), text};
-  if (dialogHook_) {
-    dialogHook_(request);
-  } else {
-    ShowModalDialog(this, request);
-  }
-}
-
-void TForm1::ShowError(const QString& text) {
-  const DialogRequest request{DialogKind::Error, QCoreApplication::applicationName(), text};
-  if (dialogHook_) {
-    dialogHook_(request);
-  } else {
-    ShowModalDialog(this, request);
-  }
-}
-
-bool TForm1::Confirm(const QString& text) {
-  const DialogRequest request{DialogKind::Confirmation, QCoreApplication::applicationName(), text};
+// Every box goes through here: the tests' hook answers it, or the real modal box does.
+bool TForm1::Ask(DialogKind kind, const QString& text) {
+  const DialogRequest request{kind, QCoreApplication::applicationName(), text};
   return dialogHook_ ? dialogHook_(request) : ShowModalDialog(this, request);
 }
+
+void TForm1::ShowMessage(const QString& text) { Ask(DialogKind::Message, text); }
+
+void TForm1::ShowError(const QString& text) { Ask(DialogKind::Error, text); }
+
+bool TForm1::Confirm(const QString& text) { return Ask(DialogKind::Confirmation, text); }
 
 void TForm1::ShowPanel(QWidget* panel, int left, int top) {
   panel->move(left, top);

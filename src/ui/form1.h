@@ -60,6 +60,7 @@ class TForm1 : public QWidget {
   template <typename Handler>
   void Connect(QPushButton* button, Handler handler);
   void Guard(void (TForm1::*handler)());
+  bool Ask(DialogKind kind, const QString& text);
   void ShowMessage(const QString& text);
   void ShowError(const QString& text);
   bool Confirm(const QString& text);
