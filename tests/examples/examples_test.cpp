@@ -293,8 +293,9 @@ std::string ReadBytes(const std::filesystem::path& file) {
 }
 
 // The list that shows the help is 245 pixels wide in 12-pixel bold Courier New, about 7.2
-// pixels a character: a longer line would be cut off at the right.
-constexpr std::size_t kHelpLineWidth = 32;
+// pixels a character, and its vertical scroll bar takes about 16 of them: a longer line would
+// be cut off at the right.
+constexpr std::size_t kHelpLineWidth = 31;
 
 TEST(HelpTextTest, FitsTheListIsWindows1252WithCrLfAndNamesEveryCommand) {
   const std::string bytes = ReadBytes(kExamplesDir / "RE_Duvodizid_Ayuda.txt");
