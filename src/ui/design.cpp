@@ -19,8 +19,10 @@ constexpr FontDesign kArial15{"Arial", 15, false, false};
 constexpr FontDesign kArial15B{"Arial", 15, true, false};
 constexpr FontDesign kArial15BI{"Arial", 15, true, true};
 constexpr FontDesign kArial16B{"Arial", 16, true, false};
-constexpr FontDesign kArial19B{"Arial", 19, true, false};
-constexpr FontDesign kArial21B{"Arial", 21, true, false};
+// The status values are labels 21 pixels high, Label4 and Label50 19: Arial 18 and 17 bold fill
+// exactly those heights, so a value label keeps its height when it is sized to a new text.
+constexpr FontDesign kArial17B{"Arial", 17, true, false};
+constexpr FontDesign kArial18B{"Arial", 18, true, false};
 constexpr FontDesign kCourier12B{"Courier New", 12, true, false};
 constexpr FontDesign kCourier16B{"Courier New", 16, true, false};
 
@@ -46,17 +48,17 @@ constexpr ControlDesign kDesign[] = {
     // Tape strip and status line.
     {"GroupBox1", "Form1", K::GroupBox, 3, 4, 966, 106, " Descripción Instantánea ", kArial13BI, kAreaBlue, kCaptionBlue},
     {"Label1", "GroupBox1", K::Label, 8, 82, 0, 0, "Estado actual: ", kArial13B, 0, kStatusTitle},
-    {"Label3", "GroupBox1", K::Label, 101, 78, 0, 0, "0", kArial21B, 0, kBlack},
+    {"Label3", "GroupBox1", K::Label, 101, 78, 0, 21, "0", kArial18B, 0, kBlack},
     {"Label47", "GroupBox1", K::Label, 131, 82, 0, 0, "Estado anterior: ", kArial13B, 0, kStatusTitle},
-    {"Label9", "GroupBox1", K::Label, 236, 78, 0, 0, "0", kArial21B, 0, kBlack},
+    {"Label9", "GroupBox1", K::Label, 236, 78, 0, 21, "0", kArial18B, 0, kBlack},
     {"Label2", "GroupBox1", K::Label, 260, 82, 0, 0, "Posición del cabezal:", kArial13B, 0, kStatusTitle},
-    {"Label11", "GroupBox1", K::Label, 399, 78, 0, 0, "00", kArial21B, 0, kBlack},
+    {"Label11", "GroupBox1", K::Label, 399, 78, 0, 21, "00", kArial18B, 0, kBlack},
     {"Label48", "GroupBox1", K::Label, 436, 81, 0, 0, "Intervalos de tiempo:", kArial13B, 0, kStatusTitle},
-    {"Label4", "GroupBox1", K::Label, 572, 78, 0, 0, "00", kArial19B, 0, kBlack},
+    {"Label4", "GroupBox1", K::Label, 572, 78, 0, 19, "00", kArial17B, 0, kBlack},
     {"Label8", "GroupBox1", K::Label, 615, 81, 0, 0, "Ultimo mov. cabezal:", kArial13B, 0, kStatusTitle},
-    {"Label10", "GroupBox1", K::Label, 752, 78, 0, 0, "0", kArial21B, 0, kBlack},
+    {"Label10", "GroupBox1", K::Label, 752, 78, 0, 21, "0", kArial18B, 0, kBlack},
     {"Label49", "GroupBox1", K::Label, 776, 82, 0, 0, "Condición : ", kArial13B, 0, kStatusTitle},
-    {"Label50", "GroupBox1", K::Label, 853, 78, 0, 0, "operando", kArial19B, 0, kBlack},
+    {"Label50", "GroupBox1", K::Label, 853, 78, 0, 19, "operando", kArial17B, 0, kBlack},
 
     // Command column; Panel1 lies over the four run commands.
     {"GroupBox2", "Form1", K::GroupBox, 853, 113, 114, 354, " Comandos ", kArial13BI, kAreaBlue, kCaptionBlue},
