@@ -27,7 +27,8 @@ static void RegisterWindowResources() { Q_INIT_RESOURCE(resources); }
 namespace mtsim {
 namespace {
 
-constexpr int kTimerInterval = 100;  // ms
+constexpr int kTimerInterval = 100;        // ms
+constexpr int kListRefreshInterval = 100;  // ms, while the timer steps
 constexpr const char* kHelpFileName = "RE_Duvodizid_Ayuda.txt";
 const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
 
@@ -116,6 +117,10 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
   timer_->setInterval(kTimerInterval);
   connect(timer_, &QTimer::timeout, this, [this] { Guard(&TForm1::Timer1Timer); });
   timer_->start();
+  listRefresh_ = new QTimer(this);
+  listRefresh_->setSingleShot(true);
+  listRefresh_->setInterval(kListRefreshInterval);
+  connect(listRefresh_, &QTimer::timeout, this, &TForm1::FlushDescriptions);
 }
 
 TForm1::~TForm1() = default;
@@ -255,6 +260,8 @@ void TForm1::Guard(void (TForm1::*handler)()) {
   } catch (const std::exception& failure) {
     ShowError(QString::fromUtf8(failure.what()));
   }
+  // Outside automatic mode every line shows as soon as its command is done.
+  if (run_.automatic != 'S') FlushDescriptions();
 }
 
 // Every box goes through here: the tests' hook answers it, or the real modal box does.
@@ -331,14 +338,13 @@ void TForm1::Button14Click() {
 }
 
 void TForm1::Button12Click() {
-  auto* list = Control<QListWidget>("ListBox1");
   if (helpShown_ == 'N') {
     LoadHelpText();
     helpShown_ = 'S';
     Control<QPushButton>("Button12")->setText(QStringLiteral("Cierra ayuda"));
     Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Instrucciones de operación "));
   } else if (helpShown_ == 'S') {
-    list->clear();
+    ClearDescriptions();
     helpShown_ = 'N';
     Control<QPushButton>("Button12")->setText(QStringLiteral("Muestra ayuda"));
     Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Arbol de Descripciones Inst. "));
@@ -348,13 +354,14 @@ void TForm1::Button12Click() {
 void TForm1::LoadHelpText() {
   std::ifstream file(folder_ / kHelpFileName, std::ios::binary);
   if (!file.is_open()) return;
-  auto* list = Control<QListWidget>("ListBox1");
-  list->clear();
+  ClearDescriptions();
+  QStringList lines;
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    list->addItem(FromCodePage(line));
+    lines << FromCodePage(line);
   }
+  Control<QListWidget>("ListBox1")->addItems(lines);
   if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
 }
 
@@ -484,7 +491,7 @@ void TForm1::Button4Click() {
   }
   const StepOutcome first = StartRun(machine_, tape_, run_);
   ShowCondition();
-  Control<QListWidget>("ListBox1")->clear();
+  ClearDescriptions();
   HighlightCell('I', first.row, first.column);
   ShowTape('S');
   AddInstantaneousDescription();
@@ -554,10 +561,27 @@ void TForm1::Timer1Timer() {
   ShowTape('S');
 }
 
+// The list lays all its lines out again whenever lines are added, so while the timer steps
+// the new lines are added together a few times a second: a step then costs the same however
+// long the list has grown.
 void TForm1::AddInstantaneousDescription() {
+  pendingDescriptions_ << FromCodePage(InstantaneousDescription(run_, tape_));
+  if (!listRefresh_->isActive()) listRefresh_->start();
+}
+
+void TForm1::FlushDescriptions() {
+  listRefresh_->stop();
+  if (pendingDescriptions_.isEmpty()) return;
   auto* list = Control<QListWidget>("ListBox1");
-  list->addItem(FromCodePage(InstantaneousDescription(run_, tape_)));
+  list->addItems(pendingDescriptions_);
+  pendingDescriptions_.clear();
   list->scrollToBottom();
+}
+
+void TForm1::ClearDescriptions() {
+  listRefresh_->stop();
+  pendingDescriptions_.clear();
+  Control<QListWidget>("ListBox1")->clear();
 }
 
 }  // namespace mtsim

@@ -2,6 +2,7 @@
 // for everything but the showing.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -92,6 +93,8 @@ class TForm1 : public QWidget {
   void Button3Click();
   void Timer1Timer();
   void AddInstantaneousDescription();
+  void FlushDescriptions();
+  void ClearDescriptions();
 
   // Transition grid.
   QString GetGridCell(int row, int column) const;
@@ -162,6 +165,8 @@ class TForm1 : public QWidget {
   std::array<QLabel*, kMaxSymbols + 1> columnHeaders_{};
   std::array<QLineEdit*, kTapeLength> tapeCells_{};
   QTimer* timer_ = nullptr;
+  QTimer* listRefresh_ = nullptr;
+  QStringList pendingDescriptions_;  // lines of the run not yet added to the list
 };
 
 }  // namespace mtsim

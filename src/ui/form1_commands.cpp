@@ -229,7 +229,7 @@ void TForm1::Button30Click() {
     Control<QWidget>(name)->hide();
   }
   Control<QWidget>("Panel1")->show();
-  Control<QListWidget>("ListBox1")->clear();
+  ClearDescriptions();
   BlankGrid();
   ResetStateHeaders();
   ResetSymbolHeaders();
