@@ -292,9 +292,11 @@ void TForm1::ShowCondition() { SetLabelText(Control<QLabel>("Label50"), Conditio
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Start-up runs once, before the window is first painted, so its designed placeholder
+  // texts are never seen.
   if (!startupDone_) {
     startupDone_ = true;
-    QTimer::singleShot(0, this, [this] { Guard(&TForm1::FormActivate); });
+    Guard(&TForm1::FormActivate);
   }
 }
 
