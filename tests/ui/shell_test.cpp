@@ -1,4 +1,5 @@
 // The window as a whole: start-up, notice, help, exit, the input panel and the run commands.
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 
@@ -371,18 +372,21 @@ void ShellTest::abortByUserAndByBadCell() {
 }
 
 void ShellTest::automaticCadence_data() {
+  // The timer ticks every 100 ms; a step is due every max(interval, 1) ticks. Timed from the
+  // step made on entering automatic mode to the third step after it: at least the due time,
+  // and not much more (a loaded machine delays ticks, it never brings them forward).
   QTest::addColumn<int>("interval");
-  QTest::addColumn<int>("minSteps");  // after 1.5 s, the first automatic step included
-  QTest::addColumn<int>("maxSteps");
-  QTest::newRow("interval 0: every tick") << 0 << 6 << 17;
-  QTest::newRow("interval 1: every tick") << 1 << 6 << 17;
-  QTest::newRow("interval 10: once a second") << 10 << 2 << 2;
+  QTest::addColumn<int>("earliestMs");
+  QTest::addColumn<int>("latestMs");
+  QTest::newRow("interval 0: every tick") << 0 << 250 << 1500;
+  QTest::newRow("interval 1: every tick") << 1 << 250 << 1500;
+  QTest::newRow("interval 10: once a second") << 10 << 2900 << 6000;
 }
 
 void ShellTest::automaticCadence() {
   QFETCH(int, interval);
-  QFETCH(int, minSteps);
-  QFETCH(int, maxSteps);
+  QFETCH(int, earliestMs);
+  QFETCH(int, latestMs);
   FormHarness h;
   h.writeMachine(LoopMachine(), "");
   h.start();
@@ -393,14 +397,16 @@ void ShellTest::automaticCadence() {
   h.loadMachineAndInput(QStringLiteral("<01>"));
   h.click("Button4");
   h.click("Button1");
+  QElapsedTimer clock;
+  clock.start();
   h.click("Button2");
   QCOMPARE(h.text("Button2"), QStringLiteral("Manual"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Automático"));
   QVERIFY(!h.get<QPushButton>("Button1")->isEnabled());
   QCOMPARE(h.form().runState().stepCount, 2u);  // entering automatic mode steps at once
-  QTest::qWait(1500);
-  const int automaticSteps = static_cast<int>(h.form().runState().stepCount) - 1;
-  QVERIFY2(automaticSteps >= minSteps && automaticSteps <= maxSteps, qPrintable(QString::number(automaticSteps)));
+  QTRY_VERIFY_WITH_TIMEOUT(h.form().runState().stepCount >= 5u, latestMs + 1000);
+  const qint64 elapsed = clock.elapsed();
+  QVERIFY2(elapsed >= earliestMs && elapsed <= latestMs, qPrintable(QString::number(elapsed)));
   h.click("Button2");  // leaving automatic mode performs one more step
   const auto stopped = h.form().runState().stepCount;
   QCOMPARE(h.text("Button2"), QStringLiteral("Automático"));
