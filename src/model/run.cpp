@@ -54,7 +54,9 @@ std::string ZeroPad(std::uint32_t value, int width) {
 }
 
 std::string InstantaneousDescription(const RunState& run, const Tape& tape) {
-  std::string line = "(" + ZeroPad(run.stepCount, 2) + " ";
+  std::string line = "(";
+  line += ZeroPad(run.stepCount, 2);
+  line += ' ';
   line += run.currentState;
   line += ',';
   line += tape.cells[0];
