@@ -95,12 +95,12 @@ char TForm1::CheckGrid(int rows, int columns) {
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
       QString text = GetGridCell(r, c);
-      if (text.size() == static_cast<qsizetype>(kCellLength)) {
-        const QChar movement = text.at(6);
-        if (movement == u'd' || movement == u'i' || movement == u'n' || movement == u'p') {
-          text[6] = movement.toUpper();
-          SetGridCell(r, c, text);
-        }
+      // The model's rule raises the letter only in a cell of seven bytes, and seven bytes
+      // come from seven characters, so byte 6 is character 6 of the text.
+      std::string bytes = ToCodePage(text);
+      if (RaiseMovementLetter(bytes)) {
+        text[6] = QChar(static_cast<unsigned char>(bytes[6]));
+        SetGridCell(r, c, text);
       }
       const CellFault fault = CheckTypedCell(machine_, text);
       if (fault != CellFault::None) {
