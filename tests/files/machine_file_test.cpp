@@ -5,6 +5,7 @@
 #include <functional>
 #include <ios>
 
+#include "../model/machine_fixture.h"
 #include "file_test_support.h"
 
 namespace mtsim {
@@ -13,6 +14,8 @@ namespace {
 using filetest::ReadBytes;
 using filetest::TempFolder;
 using filetest::WriteBytes;
+using testing::InputOf;
+using testing::InputText;
 namespace fs = std::filesystem;
 
 // Machine, tape, input, test cases and last loaded name: everything a read may touch.
@@ -27,15 +30,6 @@ struct World {
     return ReadMachineFile(kind, folder, machine, tape, input, cases, lastLoadedName);
   }
 };
-
-void SetInput(InputString& input, std::string_view text) {
-  for (std::size_t k = 0; k < text.size(); ++k) input.chars[k] = text[k];
-  input.lastIndex = static_cast<std::uint8_t>(text.size() - 1);
-}
-
-std::string InputText(const InputString& input) {
-  return std::string(input.chars.data(), input.lastIndex + 1u);
-}
 
 void SetAlphabet(std::array<char, kSlotCapacity + 1>& slots, std::uint8_t& count,
                  std::string_view chars) {
@@ -133,8 +127,7 @@ void ExpectSameMachine(const MachineDefinition& got, const MachineDefinition& wa
 TEST(MachineFileExample, TextFileIsWrittenByteForByteAndReadBack) {
   TempFolder folder;
   const MachineDefinition machine = ExampleMachine();
-  InputString input;
-  SetInput(input, "<11>");
+  InputString input = InputOf("<11>");
   ASSERT_EQ(WriteMachineFile('T', folder.path(), machine, input), 'S');
   const std::string_view example = kExampleText;
   EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.txt"), example.substr(0, example.find("6 Contenido")))
@@ -153,8 +146,7 @@ TEST(MachineFileExample, TextFileIsWrittenByteForByteAndReadBack) {
 TEST(MachineFileExample, BinaryRecordIsWrittenByteForByteAndReadBack) {
   TempFolder folder;
   const MachineDefinition machine = ExampleMachine();
-  InputString input;
-  SetInput(input, "<11>");
+  InputString input = InputOf("<11>");
   ASSERT_EQ(WriteMachineFile('B', folder.path(), machine, input), 'S');
   EXPECT_EQ(ReadBytes(folder / "VedOD-Ejemplo.trn"), ExampleRecord("bbbb"))
       << "a new machine stores blanks as long as the current input";
@@ -177,8 +169,7 @@ TEST(MachineFileExample, SavingAnInputChangesOnlyItsBytesOfTheRecord) {
   record.replace(3290, 3, "old");     // stored input bytes after the new input
   record[3400] = 'Z';                 // the last byte
   WriteBytes(folder / "VedOD-Ejemplo.trn", record);
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   ASSERT_EQ(SaveInputToMachineFile('B', folder.path(), ExampleMachine(), input), 'S');
   std::string expected = record;
   expected[33] = 2;
@@ -198,8 +189,7 @@ TEST_P(MachineRoundTrip, WrittenMachineReadsBackIntoAnyEarlierMachine) {
   const RoundTripCase& c = GetParam();
   TempFolder folder;
   const MachineDefinition machine = c.make();
-  InputString input;
-  SetInput(input, "<0123>");
+  InputString input = InputOf("<0123>");
   ASSERT_EQ(WriteMachineFile(c.kind, folder.path(), machine, input), 'S');
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
@@ -231,11 +221,10 @@ TEST_P(MachineFileKinds, OfSeveralSavedInputsTheLastWins) {
   const char kind = GetParam();
   TempFolder folder;
   const MachineDefinition machine = ExampleMachine();
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
   for (const char* text : {"<1111111111>", "<11111>", "<1>"}) {
-    SetInput(input, text);
+    input = InputOf(text);
     ASSERT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'S');
   }
   World world;
@@ -258,7 +247,7 @@ TEST_P(MachineFileKinds, InputOfTwentyFiveCharactersIsKeptWhole) {
   InputString input;
   const std::string text = "<abcdefghijklmnopqrstuvw>";
   ASSERT_EQ(text.size(), 25u);
-  SetInput(input, text);
+  input = InputOf(text);
   ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
   ASSERT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'S');
   World world;
@@ -274,8 +263,7 @@ TEST_P(MachineFileKinds, SavingAnInputNeedsAnExistingFileOfThatKind) {
   const char otherKind = kind == 'B' ? 'T' : 'B';
   TempFolder folder;
   const MachineDefinition machine = ExampleMachine();
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   ASSERT_EQ(WriteMachineFile(otherKind, folder.path(), machine, input), 'S');
   EXPECT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'N');
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
@@ -285,8 +273,7 @@ TEST_P(MachineFileKinds, SavingAnInputNeedsAnExistingFileOfThatKind) {
 TEST_P(MachineFileKinds, ReadingTheOtherKindAnswersNoAndChangesNothing) {
   const char kind = GetParam();
   TempFolder folder;
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   ASSERT_EQ(WriteMachineFile(kind, folder.path(), FullMachine(), input), 'S');
   World world;
   world.machine = ExampleMachine();
@@ -306,8 +293,7 @@ TEST_P(MachineFileKinds, WritersAnswerNoWhenTheFileCannotBeOpenedForWriting) {
   MachineDefinition machine = ExampleMachine();
   const fs::path taken = *MachineFilePath(folder.path(), machine.name, kind);
   fs::create_directory(taken);
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   EXPECT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'N');
   EXPECT_EQ(SaveInputToMachineFile(kind, folder.path(), machine, input), 'N');
   World world;
@@ -323,8 +309,7 @@ TEST_P(MachineFileKinds, ReadOnlyFileLoadsButIsNotWritten) {
   const char kind = GetParam();
   TempFolder folder;
   const MachineDefinition machine = ExampleMachine();
-  InputString input;
-  SetInput(input, "<11>");
+  InputString input = InputOf("<11>");
   ASSERT_EQ(WriteMachineFile(kind, folder.path(), machine, input), 'S');
   const fs::path file = *MachineFilePath(folder.path(), machine.name, kind);
   const std::string before = ReadBytes(file);
@@ -334,8 +319,7 @@ TEST_P(MachineFileKinds, ReadOnlyFileLoadsButIsNotWritten) {
   MTSIM_EXPECT_AS_UNPRIVILEGED_USER(([&] {
     World world;
     world.machine.name = machine.name;
-    InputString other;
-    SetInput(other, "<1>");
+    InputString other = InputOf("<1>");
     return world.Read(kind, where) == 'S' && world.machine.stateCount == 2 &&
            SaveInputToMachineFile(kind, where, machine, other) == 'N' &&
            WriteMachineFile(kind, where, machine, other) == 'N';
@@ -354,8 +338,7 @@ TEST(MachineFileNames, UnsafeNamesNeverReachTheFileSystem) {
     EXPECT_FALSE(IsSafeMachineName(name));
     MachineDefinition machine = ExampleMachine();
     machine.name = name;
-    InputString input;
-    SetInput(input, "<1>");
+    InputString input = InputOf("<1>");
     World world;
     world.machine.name = name;
     for (const char kind : {'B', 'T'}) {
@@ -373,8 +356,7 @@ TEST(MachineFileNames, NamesAreUtf8FileNamesTakenAsTheyAre) {
   for (const char* name : {"Ejemplo_007", "Ni\xC3\xB1o \xC3\xBC", ""}) EXPECT_TRUE(IsSafeMachineName(name));
   MachineDefinition machine = ExampleMachine();
   machine.name = "Ni\xC3\xB1o";
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   ASSERT_EQ(WriteMachineFile('T', folder.path(), machine, input), 'S');
   EXPECT_EQ(fs::directory_iterator(folder.path())->path().filename().string(),
             "VedOD-Ni\xC3\xB1o.txt");
@@ -382,8 +364,7 @@ TEST(MachineFileNames, NamesAreUtf8FileNamesTakenAsTheyAre) {
 
 TEST(MachineFileRead, ReadingTheSameMachineAgainKeepsItsTestCases) {
   TempFolder folder;
-  InputString input;
-  SetInput(input, "<1>");
+  InputString input = InputOf("<1>");
   MachineDefinition other = ExampleMachine();
   other.name = "Otra";
   ASSERT_EQ(WriteMachineFile('B', folder.path(), ExampleMachine(), input), 'S');
@@ -486,8 +467,7 @@ TEST_P(TextDecoding, LinesAreReadByTheirPositions) {
   machine.description = "antes";
   Tape tape;
   tape.cells.fill('#');
-  InputString input;
-  SetInput(input, "<antes>");
+  InputString input = InputOf("<antes>");
   DecodeTextMachine(GetParam().content, machine, tape, input);
   GetParam().check(machine, tape, input);
 }

@@ -1,6 +1,7 @@
 // Small machines and tapes for the model tests.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,19 @@ inline Tape TapeOf(std::string_view text, int head, char fill = kBlank) {
   for (std::size_t k = 0; k < text.size(); ++k) tape.cells.at(k) = text[k];
   tape.head = static_cast<std::uint8_t>(head);
   return tape;
+}
+
+// An input string holding text (1 to 25 bytes), as "Carga entrada" leaves it.
+inline InputString InputOf(std::string_view text) {
+  InputString input;
+  for (std::size_t k = 0; k < text.size(); ++k) input.chars.at(k) = text[k];
+  input.lastIndex = static_cast<std::uint8_t>(text.size() - 1);
+  return input;
+}
+
+// The characters of an input string, from 0 to lastIndex.
+inline std::string InputText(const InputString& input) {
+  return std::string(input.chars.data(), input.lastIndex + 1u);
 }
 
 }  // namespace mtsim::testing

@@ -7,24 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "machine_fixture.h"
+
 namespace mtsim {
 namespace {
 
-// The tape as the step engine leaves it: the text from cell 0 on, blanks after it.
-Tape TapeOf(std::string_view text, int head) {
-  Tape tape;
-  tape.cells.fill(kBlank);
-  for (std::size_t k = 0; k < text.size() && k < tape.cells.size(); ++k) tape.cells[k] = text[k];
-  tape.head = static_cast<std::uint8_t>(head);
-  return tape;
-}
-
-InputString InputOf(std::string_view text) {
-  InputString input;
-  for (std::size_t k = 0; k < text.size(); ++k) input.chars[k] = text[k];
-  input.lastIndex = static_cast<std::uint8_t>(text.size() - 1);
-  return input;
-}
+using testing::InputOf;
+using testing::TapeOf;
 
 MachineDefinition MachineWith(int states, int symbols, char finalState) {
   MachineDefinition machine;

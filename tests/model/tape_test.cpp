@@ -5,16 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "machine_fixture.h"
 #include "model/machine.h"
 
 namespace mtsim {
 namespace {
 
-std::string CellsOf(const Tape& tape) { return std::string(tape.cells.begin(), tape.cells.end()); }
+using testing::InputText;
 
-std::string InputOf(const InputString& input) {
-  return std::string(input.chars.begin(), input.chars.begin() + input.lastIndex + 1);
-}
+std::string CellsOf(const Tape& tape) { return std::string(tape.cells.begin(), tape.cells.end()); }
 
 TEST(ClearTapeTest, SpacesEveryCellAndPutsHeadOnCell0) {
   Tape tape;
@@ -42,7 +41,7 @@ TEST_P(LoadInputTest, CopiesTextAndBlanksTheRest) {
   EXPECT_EQ(cells.substr(0, text.size()), text);
   EXPECT_EQ(cells.substr(text.size()), std::string(kTapeLength - text.size(), kBlank));
   EXPECT_EQ(input.lastIndex, text.size() - 1);
-  EXPECT_EQ(InputOf(input), text);
+  EXPECT_EQ(InputText(input), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, LoadInputTest,
@@ -67,7 +66,7 @@ TEST(LoadInputTest, RefusedTextsAreCutOrIgnored) {
   InputString input;
   LoadInput(tape, input, "<01>");
   LoadInput(tape, input, "");
-  EXPECT_EQ(InputOf(input), "<01>");
+  EXPECT_EQ(InputText(input), "<01>");
   EXPECT_EQ(CellsOf(tape).substr(0, 5), "<01>b");
 
   const std::string tooLong(kTapeLength, '1');
