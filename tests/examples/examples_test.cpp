@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../files/file_test_support.h"
 #include "analysis/fit.h"
 #include "files/catalogue.h"
 #include "files/machine_file.h"
@@ -27,6 +26,8 @@
 
 namespace mtsim {
 namespace {
+
+using filetest::ReadBytes;
 
 const std::filesystem::path kExamplesDir = MTSIM_EXAMPLES_DIR;
 constexpr int kStepCap = 10000;  // far above every example; a machine that loops fails here
@@ -285,12 +286,6 @@ TEST(ExampleFolderTest, EveryMachineFileIsAVerifiedExample) {
 }
 
 // ------------------------------------------------------------------------------------ help text
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  EXPECT_TRUE(in.is_open()) << file;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The list that shows the help is 245 pixels wide in 12-pixel bold Courier New, about 7.2
 // pixels a character, and its vertical scroll bar takes about 16 of them: a longer line would
