@@ -184,6 +184,9 @@ inline MachineDefinition MakeMachine(std::string name, std::string_view states,
   return machine;
 }
 
+// The input "<1…1>" of k ones between the markers.
+inline QString Ones(int k) { return QStringLiteral("<") + QString(k, QLatin1Char('1')) + QStringLiteral(">"); }
+
 // Walks right over 0s and 1s and halts on the first blank: T(n) = n + 2 on "<w>".
 inline MachineDefinition WalkerMachine() {
   return MakeMachine("Caminante", "pq", "01<>b", 'p', 'q',

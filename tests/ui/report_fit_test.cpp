@@ -20,8 +20,6 @@ MachineDefinition MarkerMachine() {
                       {3, 1, "r, 1, I"}, {3, 2, "p, X, D"}});
 }
 
-QString Ones(int k) { return QStringLiteral("<") + QString(k, QLatin1Char('1')) + QStringLiteral(">"); }
-
 // The marker machine loaded from the catalogue.
 void StartWithMarker(FormHarness& h) {
   h.writeMachine(MarkerMachine(), "");

@@ -34,8 +34,6 @@ int SizeFor(int ones) { return ones - 1; }
 // The fitted polynomial's exact coefficients, from T(n) = n² + 6n + 5 above.
 constexpr double kA = 0, kB = 1, kC = 6, kD = 5;
 
-QString Ones(int k) { return QStringLiteral("<") + QString(k, QLatin1Char('1')) + QStringLiteral(">"); }
-
 // A coefficient as the fit panel writes it. A coefficient that is exactly 0 may come out of
 // the elimination as a negative zero and show as "-0.0000"; both are the same fit.
 bool ShowsCoefficient(const QString& shown, double expected) {
