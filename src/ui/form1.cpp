@@ -367,14 +367,10 @@ void TForm1::LoadHelpText() {
   if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
 }
 
-void TForm1::Button7Click() {
-  if (!Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) return;
-  exitConfirmed_ = true;
-  close();  // the last window closed ends the event loop
+// The question is asked by closeEvent, for this button and the window manager's close alike;
+// the last window closed ends the event loop.
+void TForm1::Button7Click() { close(); }
 
-}
-
-// A close request from the window manager asks the same question as "Cierra simulador".
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!exitConfirmed_ && !Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) {
     event->ignore();
