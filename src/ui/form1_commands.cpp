@@ -39,6 +39,13 @@ char SystemDecimalSeparator() {
 
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
+// A file-kind button shows B or T; a press switches it (anything but B becomes B) and gives the
+// kind it now shows.
+char ToggleKindButton(QPushButton* button) {
+  button->setText(button->text() != QStringLiteral("B") ? QStringLiteral("B") : QStringLiteral("T"));
+  return static_cast<char>(button->text().at(0).unicode());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- catalogue and selection
@@ -343,17 +350,9 @@ void TForm1::Button8Click() {
   ShowPanel(Control<QWidget>("GroupBox6"), 50, 180);
 }
 
-void TForm1::Button9Click() {
-  auto* button = Control<QPushButton>("Button9");
-  button->setText(button->text() != QStringLiteral("B") ? QStringLiteral("B") : QStringLiteral("T"));
-  params_.inputKind = static_cast<char>(button->text().at(0).unicode());
-}
+void TForm1::Button9Click() { params_.inputKind = ToggleKindButton(Control<QPushButton>("Button9")); }
 
-void TForm1::Button17Click() {
-  auto* button = Control<QPushButton>("Button17");
-  button->setText(button->text() != QStringLiteral("B") ? QStringLiteral("B") : QStringLiteral("T"));
-  params_.outputKind = static_cast<char>(button->text().at(0).unicode());
-}
+void TForm1::Button17Click() { params_.outputKind = ToggleKindButton(Control<QPushButton>("Button17")); }
 
 void TForm1::Button26Click() {
   if (params_.decimalSymbol == ',') {
