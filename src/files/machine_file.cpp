@@ -315,9 +315,10 @@ void DecodeBinaryMachine(std::string_view record, MachineDefinition& machine, Ta
     return static_cast<std::uint8_t>(record[offset]);
   };
   machine.description = GetShortText(record, kDescriptionOffset, kDescriptionCapacity);
-  // Counts beyond the 20 slots of the record are taken as 20.
-  const int symbolCount = ClampCount(byte(kSymbolCountOffset), kSlotCapacity);
-  const int stateCount = ClampCount(byte(kStateCountOffset), kSlotCapacity);
+  // A machine has at most 12 states and 10 symbols, as many as the grid shows and the step
+  // engine looks up: larger counts in a damaged record are taken as those.
+  const int symbolCount = ClampCount(byte(kSymbolCountOffset), kMaxSymbols);
+  const int stateCount = ClampCount(byte(kStateCountOffset), kMaxStates);
   machine.symbolCount = static_cast<std::uint8_t>(symbolCount);
   machine.stateCount = static_cast<std::uint8_t>(stateCount);
   machine.initialState = record[kInitialStateOffset];

@@ -404,10 +404,12 @@ TEST(MachineFileDamaged, BinaryCountsAndInputLengthBeyondTheSlotsAreBounded) {
   World world;
   world.machine.name = "desbordado";
   ASSERT_EQ(world.Read('B', folder.path()), 'S');
-  EXPECT_EQ(world.machine.symbolCount, 20);
-  EXPECT_EQ(world.machine.stateCount, 20);
+  // No more states and symbols than the grid can show and check.
+  EXPECT_EQ(world.machine.symbolCount, 10);
+  EXPECT_EQ(world.machine.stateCount, 12);
   EXPECT_EQ(world.machine.description.size(), 30u);
-  EXPECT_EQ(world.machine.transitions.cells[20][20].size(), 7u);
+  EXPECT_EQ(world.machine.transitions.cells[12][10].size(), 7u);
+  EXPECT_TRUE(world.machine.transitions.cells[13][11].empty());
   EXPECT_EQ(world.input.lastIndex, 24);
 }
 
