@@ -127,6 +127,7 @@ class TForm1 : public QWidget {
   void Button30Click();
   void Button32Click();
   void SetMachineCaption(bool withName);
+  void CloseMachine(Condition condition);
 
   // End of run and the complexity fit.
   void ShowEndOfRun(bool undefinedEnd);

@@ -192,9 +192,10 @@ void TForm1::Button25Click() {
   SetMachineCaption(true);
 }
 
-void TForm1::Button24Click() {
+// Back to the picture without a machine; both ways out of a machine end here.
+void TForm1::CloseMachine(Condition condition) {
   SetMachineCaption(false);
-  SetCondition(Condition::NoDataAbandoned);
+  SetCondition(condition);
   for (const char* name : {"GroupBox11", "Button29", "Button30", "Button32", "Label74", "Label75"}) {
     Control<QWidget>(name)->hide();
   }
@@ -205,6 +206,9 @@ void TForm1::Button24Click() {
   ClearStatusLine();
   machine_.loaded = 'N';
 }
+
+// Abandoning a definition keeps the tape and the list as they are.
+void TForm1::Button24Click() { CloseMachine(Condition::NoDataAbandoned); }
 
 void TForm1::Button18Click() {
   Control<QLineEdit>("Edit30")->setText(QStringLiteral("pqrstu"));
@@ -229,21 +233,12 @@ void TForm1::Button29Click() {
   }
 }
 
+// Closing a machine also empties the list and blanks the tape.
 void TForm1::Button30Click() {
-  SetMachineCaption(false);
-  SetCondition(Condition::NoDataClosed);
-  for (const char* name : {"Button29", "Button30", "Button32", "GroupBox11", "Label74", "Label75"}) {
-    Control<QWidget>(name)->hide();
-  }
-  Control<QWidget>("Panel1")->show();
   ClearDescriptions();
-  BlankGrid();
-  ResetStateHeaders();
-  ResetSymbolHeaders();
   ClearTape(tape_);
   ShowTape('N');
-  ClearStatusLine();
-  machine_.loaded = 'N';
+  CloseMachine(Condition::NoDataClosed);
 }
 
 void TForm1::Button32Click() {
