@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "analysis/fit.h"
+#include "analysis/number_text.h"
 #include "files/catalogue.h"
 #include "files/machine_file.h"
 #include "files/settings.h"

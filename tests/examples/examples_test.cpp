@@ -17,6 +17,7 @@
 
 #include "../files/file_test_support.h"
 #include "analysis/fit.h"
+#include "analysis/number_text.h"
 #include "files/catalogue.h"
 #include "files/machine_file.h"
 #include "model/machine.h"
