@@ -220,14 +220,6 @@ void AfterSuccessfulRead(const MachineDefinition& machine, TestCaseTable& cases,
 
 }  // namespace
 
-bool IsSafeMachineName(std::string_view name) {
-  if (name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
-  });
-}
-
 std::optional<fs::path> MachineFilePath(const fs::path& folder, std::string_view name, char kind) {
   if (!IsSafeMachineName(name)) return std::nullopt;
   if (kind != 'B' && kind != 'T') return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/definition.h"
 #include "model/machine.h"
 #include "model/report.h"
 #include "model/tape.h"
@@ -14,10 +15,6 @@ namespace mtsim {
 
 inline constexpr std::size_t kMachineRecordSize = 3401;
 inline constexpr const char* kMachineFilePrefix = "VedOD-";
-
-// A name that holds '/', '\\' or a control character, or is "." or "..", never reaches the file
-// system: it could choose another folder.
-bool IsSafeMachineName(std::string_view name);
 
 // folder / ("VedOD-" + name + ".trn" or ".txt"); nullopt for an unsafe name or a kind other than
 // 'B' and 'T'. name is UTF-8.

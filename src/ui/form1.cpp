@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,11 +13,13 @@
 #include <QTimer>
 #include <exception>
 #include <fstream>
+#include <vector>
 
 #include "files/catalogue.h"
 #include "files/settings.h"
 #include "ui/codepage.h"
 #include "ui/design.h"
+#include "ui/form1_controls.h"
 #include "ui/jpeg_image.h"
 #include "ui/texts.h"
 #include "ui/widget_helpers.h"
@@ -139,14 +142,25 @@ void TForm1::BuildControls() {
   move(14, 27);
   resize(980, 540);
 
+  // The designed controls, built in the design table's order and bound to their members in
+  // the same order (form1_controls.h is checked against the table when it compiles).
+  QHash<QString, QWidget*> byName;
+  std::vector<QWidget*> built;
+  built.reserve(FormDesign().size());
   for (const ControlDesign& design : FormDesign()) {
     const QString parentName = QString::fromUtf8(design.parent);
-    QWidget* parent = parentName == objectName() ? this : findChild<QWidget*>(parentName);
-    CreateControl(design, parent);
+    QWidget* parent = parentName == objectName() ? this : byName.value(parentName);
+    QWidget* widget = CreateControl(design, parent);
+    byName.insert(widget->objectName(), widget);
+    built.push_back(widget);
   }
+  std::size_t next = 0;
+#define MTSIM_BIND_CONTROL(Type, Name) Name = static_cast<Type*>(built[next++]);
+  MTSIM_FORM1_CONTROLS(MTSIM_BIND_CONTROL)
+#undef MTSIM_BIND_CONTROL
 
   // The grid: rows other than the sixth in GroupBox5, the sixth on the window in line with them.
-  auto* gridBox = Control<QGroupBox>("GroupBox5");
+  auto* gridBox = GroupBox5;
   const QFont cellFont = FontOf({"Arial", 16, true, false});
   for (int r = 1; r <= kMaxStates; ++r) {
     for (int c = 1; c <= kMaxSymbols; ++c) {
@@ -179,7 +193,7 @@ void TForm1::BuildControls() {
   }
 
   // The tape strip.
-  auto* strip = Control<QGroupBox>("GroupBox1");
+  auto* strip = GroupBox1;
   const QFont tapeFont = FontOf({"Courier New", 48, true, false});
   for (int k = 0; k < kTapeLength; ++k) {
     auto* cell = new QLineEdit(QStringLiteral("-"), strip);
@@ -198,58 +212,55 @@ void TForm1::BuildControls() {
   }
 
   // Fixed stacking order of the window's areas and panels, bottom to top.
-  for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox4", "GroupBox5"}) {
-    Control<QWidget>(name)->raise();
-  }
+  for (QWidget* area : Widgets{GroupBox1, GroupBox2, GroupBox4, GroupBox5}) area->raise();
   for (int c = 1; c <= kMaxSymbols; ++c) gridCells_[kGridRowOnWindow][c]->raise();
-  for (const char* name : {"GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8", "GroupBox9",
-                           "GroupBox11", "GroupBox6"}) {
-    Control<QWidget>(name)->raise();
+  for (QWidget* panel : Widgets{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox9, GroupBox11,
+                                GroupBox6}) {
+    panel->raise();
   }
   // The floating panels only ever appear when a command shows them.
-  for (const char* name : {"GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8", "GroupBox11",
-                           "GroupBox6"}) {
-    Control<QWidget>(name)->hide();
+  for (QWidget* panel : Widgets{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6}) {
+    panel->hide();
   }
 
   RegisterWindowResources();
   QFile picture(QStringLiteral(":/images/cover.jpg"));
   if (picture.open(QIODevice::ReadOnly)) {
     const QImage image = DecodeJpeg(picture.readAll());
-    if (!image.isNull()) Control<QLabel>("Image3")->setPixmap(QPixmap::fromImage(image));
+    if (!image.isNull()) Image3->setPixmap(QPixmap::fromImage(image));
   }
 
-  Connect(Control<QPushButton>("Button14"), &TForm1::Button14Click);
-  Connect(Control<QPushButton>("Button12"), &TForm1::Button12Click);
-  Connect(Control<QPushButton>("Button7"), &TForm1::Button7Click);
-  Connect(Control<QPushButton>("Button21"), &TForm1::Button21Click);
-  Connect(Control<QPushButton>("Button23"), &TForm1::Button23Click);
-  Connect(Control<QPushButton>("Button22"), &TForm1::Button22Click);
-  Connect(Control<QPushButton>("Button4"), &TForm1::Button4Click);
-  Connect(Control<QPushButton>("Button1"), &TForm1::Button1Click);
-  Connect(Control<QPushButton>("Button2"), &TForm1::Button2Click);
-  Connect(Control<QPushButton>("Button3"), &TForm1::Button3Click);
-  Connect(Control<QPushButton>("Button5"), &TForm1::Button5Click);
-  Connect(Control<QPushButton>("Button31"), &TForm1::Button31Click);
-  Connect(Control<QPushButton>("Button20"), &TForm1::Button20Click);
-  Connect(Control<QPushButton>("Button25"), &TForm1::Button25Click);
-  Connect(Control<QPushButton>("Button24"), &TForm1::Button24Click);
-  Connect(Control<QPushButton>("Button18"), &TForm1::Button18Click);
-  Connect(Control<QPushButton>("Button29"), &TForm1::Button29Click);
-  Connect(Control<QPushButton>("Button30"), &TForm1::Button30Click);
-  Connect(Control<QPushButton>("Button32"), &TForm1::Button32Click);
-  Connect(Control<QPushButton>("Button16"), &TForm1::Button16Click);
-  Connect(Control<QPushButton>("Button13"), &TForm1::Button13Click);
-  Connect(Control<QPushButton>("Button27"), &TForm1::Button27Click);
-  Connect(Control<QPushButton>("Button15"), &TForm1::Button15Click);
-  Connect(Control<QPushButton>("Button6"), &TForm1::Button6Click);
-  Connect(Control<QPushButton>("Button8"), &TForm1::Button8Click);
-  Connect(Control<QPushButton>("Button9"), &TForm1::Button9Click);
-  Connect(Control<QPushButton>("Button17"), &TForm1::Button17Click);
-  Connect(Control<QPushButton>("Button26"), &TForm1::Button26Click);
-  Connect(Control<QPushButton>("Button10"), &TForm1::Button10Click);
-  Connect(Control<QPushButton>("Button11"), &TForm1::Button11Click);
-  connect(Control<QListWidget>("ListBox2"), &QListWidget::itemClicked, this,
+  Connect(Button14, &TForm1::Button14Click);
+  Connect(Button12, &TForm1::Button12Click);
+  Connect(Button7, &TForm1::Button7Click);
+  Connect(Button21, &TForm1::Button21Click);
+  Connect(Button23, &TForm1::Button23Click);
+  Connect(Button22, &TForm1::Button22Click);
+  Connect(Button4, &TForm1::Button4Click);
+  Connect(Button1, &TForm1::Button1Click);
+  Connect(Button2, &TForm1::Button2Click);
+  Connect(Button3, &TForm1::Button3Click);
+  Connect(Button5, &TForm1::Button5Click);
+  Connect(Button31, &TForm1::Button31Click);
+  Connect(Button20, &TForm1::Button20Click);
+  Connect(Button25, &TForm1::Button25Click);
+  Connect(Button24, &TForm1::Button24Click);
+  Connect(Button18, &TForm1::Button18Click);
+  Connect(Button29, &TForm1::Button29Click);
+  Connect(Button30, &TForm1::Button30Click);
+  Connect(Button32, &TForm1::Button32Click);
+  Connect(Button16, &TForm1::Button16Click);
+  Connect(Button13, &TForm1::Button13Click);
+  Connect(Button27, &TForm1::Button27Click);
+  Connect(Button15, &TForm1::Button15Click);
+  Connect(Button6, &TForm1::Button6Click);
+  Connect(Button8, &TForm1::Button8Click);
+  Connect(Button9, &TForm1::Button9Click);
+  Connect(Button17, &TForm1::Button17Click);
+  Connect(Button26, &TForm1::Button26Click);
+  Connect(Button10, &TForm1::Button10Click);
+  Connect(Button11, &TForm1::Button11Click);
+  connect(ListBox2, &QListWidget::itemClicked, this,
           [this] { Guard(&TForm1::ListBox2Click); });
 }
 
@@ -286,7 +297,45 @@ void TForm1::SetCondition(Condition condition) {
   ShowCondition();
 }
 
-void TForm1::ShowCondition() { SetLabelText(Control<QLabel>("Label50"), ConditionText(run_.condition)); }
+namespace {
+
+enum Switch { kOff, kOn, kKeep };
+
+struct RunPhaseDesign {
+  Switch start, next, automatic, abort;  // Button4, Button1, Button2, Button3 enabled
+  const char* automaticCaption;          // Button2's caption; nullptr: as it is
+  Switch covered;                        // Panel1 lies over the four
+};
+
+// The run commands in each phase of a run, indexed by RunPhase.
+constexpr RunPhaseDesign kRunPhases[] = {
+    //  Inicia  Próximo Automát. Aborta  Button2       Panel1
+    {kKeep, kKeep, kKeep, kKeep, nullptr, kOn},          // NoInput
+    {kOn, kOff, kOff, kOff, nullptr, kOff},              // Ready
+    {kOff, kOn, kOff, kOn, nullptr, kKeep},              // Started
+    {kOff, kOn, kOn, kOn, "Automático", kKeep},          // Manual
+    {kOff, kOff, kKeep, kOn, "Manual", kKeep},           // Automatic
+    {kKeep, kKeep, kKeep, kKeep, nullptr, kOn},          // Ended
+};
+
+void Apply(Switch value, void (*apply)(QWidget*, bool), QWidget* control) {
+  if (value != kKeep) apply(control, value == kOn);
+}
+
+}  // namespace
+
+void TForm1::SetRunPhase(RunPhase phase) {
+  const RunPhaseDesign& design = kRunPhases[static_cast<int>(phase)];
+  const auto enable = [](QWidget* control, bool on) { control->setEnabled(on); };
+  Apply(design.start, enable, Button4);
+  Apply(design.next, enable, Button1);
+  Apply(design.automatic, enable, Button2);
+  Apply(design.abort, enable, Button3);
+  if (design.automaticCaption) Button2->setText(QString::fromUtf8(design.automaticCaption));
+  Apply(design.covered, [](QWidget* panel, bool on) { panel->setVisible(on); }, Panel1);
+}
+
+void TForm1::ShowCondition() { SetLabelText(Label50, ConditionText(run_.condition)); }
 
 // ---------------------------------------------------------------- start-up, notice, help, exit
 
@@ -316,9 +365,9 @@ void TForm1::moveEvent(QMoveEvent* event) {
 void TForm1::FormActivate() {
   ApplyOuterSize();
 
-  for (const char* name : {"GroupBox6", "GroupBox7", "GroupBox8", "GroupBox10", "GroupBox11",
-                           "Button29", "Button30", "Button32", "GroupBox3", "Label74", "Label75"}) {
-    Control<QWidget>(name)->hide();
+  for (QWidget* control : Widgets{GroupBox6, GroupBox7, GroupBox8, GroupBox10, GroupBox11, Button29,
+                                  Button30, Button32, GroupBox3, Label74, Label75}) {
+    control->hide();
   }
   BlankGrid();
   SetCondition(Condition::NotLoaded);
@@ -331,25 +380,25 @@ void TForm1::FormActivate() {
   ResetSymbolHeaders();
   LoadOperatingParameters(folder_, params_, machine_);
   ScanMachineFiles(folder_, params_.inputKind, catalogue_);
-  Control<QPushButton>("Button14")->setFocus();
+  Button14->setFocus();
 }
 
 void TForm1::Button14Click() {
-  Control<QWidget>("GroupBox9")->hide();
-  Control<QPushButton>("Button12")->setFocus();
+  GroupBox9->hide();
+  Button12->setFocus();
 }
 
 void TForm1::Button12Click() {
   if (helpShown_ == 'N') {
     LoadHelpText();
     helpShown_ = 'S';
-    Control<QPushButton>("Button12")->setText(QStringLiteral("Cierra ayuda"));
-    Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Instrucciones de operación "));
+    Button12->setText(QStringLiteral("Cierra ayuda"));
+    GroupBox4->setTitle(QStringLiteral(" Instrucciones de operación "));
   } else if (helpShown_ == 'S') {
     ClearDescriptions();
     helpShown_ = 'N';
-    Control<QPushButton>("Button12")->setText(QStringLiteral("Muestra ayuda"));
-    Control<QGroupBox>("GroupBox4")->setTitle(QStringLiteral(" Arbol de Descripciones Inst. "));
+    Button12->setText(QStringLiteral("Muestra ayuda"));
+    GroupBox4->setTitle(QStringLiteral(" Arbol de Descripciones Inst. "));
   }
 }
 
@@ -363,7 +412,7 @@ void TForm1::LoadHelpText() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines << FromCodePage(line);
   }
-  Control<QListWidget>("ListBox1")->addItems(lines);
+  ListBox1->addItems(lines);
   if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
 }
 
@@ -390,19 +439,19 @@ void TForm1::ShowTape(char highlight) {
     const bool marked = highlight == 'S' && k == tape_.head;
     SetColour(cell, QPalette::Base, marked ? kYellow : kWhite);
   }
-  SetLabelText(Control<QLabel>("Label3"), FromCodePage(run_.currentState));
-  SetLabelText(Control<QLabel>("Label9"), FromCodePage(run_.previousState));
-  SetLabelText(Control<QLabel>("Label11"), QString::number(tape_.head));
-  SetLabelText(Control<QLabel>("Label4"), QString::number(run_.stepCount));
-  SetLabelText(Control<QLabel>("Label10"), FromCodePage(run_.lastMove));
+  SetLabelText(Label3, FromCodePage(run_.currentState));
+  SetLabelText(Label9, FromCodePage(run_.previousState));
+  SetLabelText(Label11, QString::number(tape_.head));
+  SetLabelText(Label4, QString::number(run_.stepCount));
+  SetLabelText(Label10, FromCodePage(run_.lastMove));
 }
 
 void TForm1::ClearStatusLine() {
-  SetLabelText(Control<QLabel>("Label3"), QStringLiteral(" "));
-  SetLabelText(Control<QLabel>("Label9"), QStringLiteral(" "));
-  SetLabelText(Control<QLabel>("Label11"), QStringLiteral("00"));
-  SetLabelText(Control<QLabel>("Label4"), QStringLiteral("000"));
-  SetLabelText(Control<QLabel>("Label10"), QStringLiteral(" "));
+  SetLabelText(Label3, QStringLiteral(" "));
+  SetLabelText(Label9, QStringLiteral(" "));
+  SetLabelText(Label11, QStringLiteral("00"));
+  SetLabelText(Label4, QStringLiteral("000"));
+  SetLabelText(Label10, QStringLiteral(" "));
 }
 
 void TForm1::Button21Click() {
@@ -410,36 +459,32 @@ void TForm1::Button21Click() {
     ShowMessage(QStringLiteral("ERROR: No hay MT cargada"));
     return;
   }
-  auto* edit = Control<QLineEdit>("Edit29");
+  auto* edit = Edit29;
   if (input_.lastIndex > 0) {
     edit->setText(FromCodePage(std::string_view(input_.chars.data(), input_.lastIndex + 1u)));
   } else {
     edit->clear();
   }
   ClearTape(tape_);
-  ShowPanel(Control<QWidget>("GroupBox10"), 90, 200);
+  ShowPanel(GroupBox10, 90, 200);
 }
 
 void TForm1::Button23Click() {
   bool representable = true;
-  const std::string text = ToCodePage(Control<QLineEdit>("Edit29")->text(), &representable);
+  const std::string text = ToCodePage(Edit29->text(), &representable);
   // A character the tape cannot hold is refused rather than stored as another one.
   if (text.empty() || text.size() > static_cast<std::size_t>(kTapeLength) || !representable) {
     ShowMessage(QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
     return;
   }
   LoadInput(tape_, input_, text);
-  Control<QWidget>("GroupBox10")->hide();
+  GroupBox10->hide();
   tape_.head = 0;
   ShowTape('N');
-  Control<QWidget>("Panel1")->hide();
-  Control<QPushButton>("Button4")->setEnabled(true);
-  Control<QPushButton>("Button1")->setEnabled(false);
-  Control<QPushButton>("Button2")->setEnabled(false);
-  Control<QPushButton>("Button3")->setEnabled(false);
+  SetRunPhase(RunPhase::Ready);
 }
 
-void TForm1::Button22Click() { Control<QWidget>("GroupBox10")->hide(); }
+void TForm1::Button22Click() { GroupBox10->hide(); }
 
 // ---------------------------------------------------------------- run control
 
@@ -493,11 +538,8 @@ void TForm1::Button4Click() {
   HighlightCell('I', first.row, first.column);
   ShowTape('S');
   AddInstantaneousDescription();
-  Control<QPushButton>("Button4")->setEnabled(false);
-  Control<QPushButton>("Button1")->setEnabled(true);
-  Control<QPushButton>("Button2")->setEnabled(false);
-  Control<QPushButton>("Button3")->setEnabled(true);
-  Control<QPushButton>("Button32")->hide();
+  SetRunPhase(RunPhase::Started);
+  Button32->hide();
   run_.runStarted = 'S';
 }
 
@@ -507,13 +549,9 @@ void TForm1::Button1Click() {
     return;
   }
   SetCondition(Condition::Manual);
-  Control<QPushButton>("Button2")->setText(QStringLiteral("Automático"));
   RunStep();
   ShowTape('S');
-  Control<QPushButton>("Button4")->setEnabled(false);
-  Control<QPushButton>("Button1")->setEnabled(true);
-  Control<QPushButton>("Button2")->setEnabled(true);
-  Control<QPushButton>("Button3")->setEnabled(true);
+  SetRunPhase(RunPhase::Manual);
 }
 
 void TForm1::Button2Click() {
@@ -521,21 +559,16 @@ void TForm1::Button2Click() {
     ShowMessage(QStringLiteral("Máquina NO iniciada - Comando inválido"));
     return;
   }
-  auto* button = Control<QPushButton>("Button2");
   if (run_.automatic == 'N') {
     SetCondition(Condition::Automatic);
-    button->setText(QStringLiteral("Manual"));
     run_.automatic = 'S';
     RunStep();
     ShowTape('S');
-    Control<QPushButton>("Button4")->setEnabled(false);
-    Control<QPushButton>("Button1")->setEnabled(false);
-    Control<QPushButton>("Button3")->setEnabled(true);
+    SetRunPhase(RunPhase::Automatic);
     run_.tickCount = 0;
   } else {
     SetCondition(Condition::Manual);
-    button->setText(QStringLiteral("Automático"));
-    Control<QPushButton>("Button1")->setEnabled(true);
+    SetRunPhase(RunPhase::Manual);
     RunStep();
     ShowTape('S');
     run_.automatic = 'N';
@@ -570,7 +603,7 @@ void TForm1::AddInstantaneousDescription() {
 void TForm1::FlushDescriptions() {
   listRefresh_->stop();
   if (pendingDescriptions_.isEmpty()) return;
-  auto* list = Control<QListWidget>("ListBox1");
+  auto* list = ListBox1;
   list->addItems(pendingDescriptions_);
   pendingDescriptions_.clear();
   list->scrollToBottom();
@@ -579,7 +612,7 @@ void TForm1::FlushDescriptions() {
 void TForm1::ClearDescriptions() {
   listRefresh_->stop();
   pendingDescriptions_.clear();
-  Control<QListWidget>("ListBox1")->clear();
+  ListBox1->clear();
 }
 
 }  // namespace mtsim

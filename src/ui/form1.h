@@ -15,6 +15,7 @@
 #include "model/run.h"
 #include "model/tape.h"
 #include "ui/dialogs.h"
+#include "ui/form1_controls.h"
 
 class QGroupBox;
 class QLabel;
@@ -54,10 +55,6 @@ class TForm1 : public QWidget {
  private:
   // Building and the seam.
   void BuildControls();
-  template <typename Widget>
-  Widget* Control(const char* name) const {
-    return findChild<Widget*>(QString::fromUtf8(name));
-  }
   template <typename Handler>
   void Connect(QPushButton* button, Handler handler);
   void Guard(void (TForm1::*handler)());
@@ -85,6 +82,8 @@ class TForm1 : public QWidget {
   void Button22Click();
 
   // Run control.
+  enum class RunPhase { NoInput, Ready, Started, Manual, Automatic, Ended };
+  void SetRunPhase(RunPhase phase);
   void RunStep();
   void HighlightCell(char mode, int row = 0, int column = 0);
   void Button4Click();
@@ -145,6 +144,11 @@ class TForm1 : public QWidget {
   void Button26Click();
   void Button10Click();
   void Button11Click();
+
+  // The designed controls, each named as designed; form1_controls.h says what each shows.
+#define MTSIM_DECLARE_CONTROL(Type, Name) Type* Name = nullptr;
+  MTSIM_FORM1_CONTROLS(MTSIM_DECLARE_CONTROL)
+#undef MTSIM_DECLARE_CONTROL
 
   std::filesystem::path folder_;
   DialogHook dialogHook_;

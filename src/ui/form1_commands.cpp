@@ -11,9 +11,11 @@
 #include "files/catalogue.h"
 #include "files/machine_file.h"
 #include "files/settings.h"
+#include "model/definition.h"
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/form1.h"
+#include "ui/texts.h"
 #include "ui/widget_helpers.h"
 
 #include <optional>
@@ -23,12 +25,10 @@ namespace {
 
 const QString kMachineCaption = QStringLiteral("Máquina de Turing : Función de Transición ");
 
-// The characters of a typed alphabet, or nothing when one of them has no Windows-1252 byte.
-std::optional<std::string> TypedAlphabet(const QString& text) {
-  bool representable = true;
-  std::string bytes = ToCodePage(text, &representable);
-  if (!representable) return std::nullopt;
-  return bytes;
+TypedText Typed(const QString& text) {
+  TypedText typed;
+  typed.bytes = ToCodePage(text, &typed.representable);
+  return typed;
 }
 
 // The default locale is the system's unless the program (or a test) sets another one.
@@ -56,16 +56,16 @@ void TForm1::Button5Click() {
     ShowMessage(QStringLiteral("ERROR: Máquina cargada"));
     return;
   }
-  auto* list = Control<QListWidget>("ListBox2");
+  auto* list = ListBox2;
   list->clear();
   for (int i = 1; i <= catalogue_.entryCount; ++i) {
     list->addItem(QString::fromUtf8(CatalogueLine(catalogue_, i)));
   }
-  ShowPanel(Control<QWidget>("GroupBox3"), 591, 112);
+  ShowPanel(GroupBox3, 591, 112);
 }
 
 void TForm1::ListBox2Click() {
-  const int line = Control<QListWidget>("ListBox2")->currentRow();
+  const int line = ListBox2->currentRow();
   if (line < 0 || line >= catalogue_.entryCount) return;
   machine_.name = MachineNameOf(catalogue_.entries[line].baseName);
   if (ReadMachineFile(params_.inputKind, folder_, machine_, tape_, input_, cases_,
@@ -74,28 +74,28 @@ void TForm1::ListBox2Click() {
     ShowTableInGrid(machine_.stateCount, machine_.symbolCount);
     ShowStateHeaders();
     ShowSymbolHeaders();
-    Control<QWidget>("Label74")->show();
-    auto* description = Control<QLabel>("Label75");
+    Label74->show();
+    auto* description = Label75;
     SetLabelText(description, FromCodePage(machine_.description));
     description->show();
-    auto* close = Control<QPushButton>("Button30");
+    auto* close = Button30;
     close->show();
     close->setEnabled(true);
-    Control<QWidget>("Button32")->show();
+    Button32->show();
     SetCondition(Condition::Available);
     machine_.loaded = 'S';
   } else {
     ShowMessage(QStringLiteral("ERROR: Máquina no pudo ser cargada"));
   }
-  Control<QWidget>("GroupBox3")->hide();
+  GroupBox3->hide();
 }
 
-void TForm1::Button31Click() { Control<QWidget>("GroupBox3")->hide(); }
+void TForm1::Button31Click() { GroupBox3->hide(); }
 
 // ---------------------------------------------------------------- definition workflow
 
 void TForm1::SetMachineCaption(bool withName) {
-  Control<QGroupBox>("GroupBox5")
+  GroupBox5
       ->setTitle(withName ? kMachineCaption + QStringLiteral("de ") + QString::fromUtf8(machine_.name)
                           : kMachineCaption);
 }
@@ -105,89 +105,54 @@ void TForm1::Button20Click() {
     ShowMessage(QStringLiteral("ERROR: Máquina en edición"));
     return;
   }
-  ShowPanel(Control<QWidget>("GroupBox11"), 50, 180);
-  for (const char* name : {"Button29", "Button30"}) {
-    auto* button = Control<QPushButton>(name);
+  ShowPanel(GroupBox11, 50, 180);
+  for (QPushButton* button : {Button29, Button30}) {
     button->show();
     button->setEnabled(false);
   }
-  for (const char* name : {"Edit30", "Edit31", "Edit33", "Edit34", "Edit32", "Edit38"}) {
-    Control<QLineEdit>(name)->clear();
-  }
-  Control<QLineEdit>("Edit30")->setFocus();
+  for (QLineEdit* field : {Edit30, Edit31, Edit33, Edit34, Edit32, Edit38}) field->clear();
+  Edit30->setFocus();
   BlankGrid();
   SetCondition(Condition::Editing);
 }
 
 void TForm1::Button25Click() {
   if (machine_.loaded == 'S') {
-    Control<QWidget>("GroupBox11")->hide();
-    machine_.name = Utf8(Control<QLineEdit>("Edit32")->text());
-    Control<QWidget>("Label74")->hide();
-    Control<QWidget>("Label75")->hide();
-    auto* confirm = Control<QPushButton>("Button29");
+    GroupBox11->hide();
+    machine_.name = Utf8(Edit32->text());
+    Label74->hide();
+    Label75->hide();
+    auto* confirm = Button29;
     confirm->setEnabled(true);
     confirm->show();
-    Control<QWidget>("Button32")->hide();
+    Button32->hide();
     SetMachineCaption(true);
     return;
   }
 
-  const auto states = TypedAlphabet(Control<QLineEdit>("Edit30")->text());
-  if (!states || states->empty() || states->size() > static_cast<std::size_t>(kMaxStates)) {
-    ShowMessage(QStringLiteral("ERROR: Conjunto de Estados sin definir o inválido"));
+  TypedDefinition typed;
+  typed.states = Typed(Edit30->text());
+  typed.symbols = Typed(Edit31->text());
+  typed.initialState = Typed(Edit33->text().left(1));
+  typed.finalState = Typed(Edit34->text().left(1));
+  typed.name = Utf8(Edit32->text());
+  typed.description = ToCodePage(Edit38->text());
+  const DefinitionFault fault = DefineMachine(typed, machine_);
+  if (fault != DefinitionFault::None) {
+    ShowMessage(DefinitionFaultMessage(fault));
     return;
   }
-  for (std::size_t i = 0; i < states->size(); ++i) machine_.states[i + 1] = (*states)[i];
-  machine_.stateCount = static_cast<std::uint8_t>(states->size());
-
-  const auto symbols = TypedAlphabet(Control<QLineEdit>("Edit31")->text());
-  if (!symbols || symbols->empty() || symbols->size() > static_cast<std::size_t>(kMaxSymbols)) {
-    ShowMessage(QStringLiteral("ERROR: Alfabeto de Cinta sin definir o inválido"));
-    return;
-  }
-  for (std::size_t j = 0; j < symbols->size(); ++j) machine_.symbols[j + 1] = (*symbols)[j];
-  machine_.symbolCount = static_cast<std::uint8_t>(symbols->size());
-
-  // Only the first character of the two state fields counts.
-  const auto firstState = [this](const char* field) -> std::optional<char> {
-    const QString text = Control<QLineEdit>(field)->text();
-    if (text.isEmpty()) return std::nullopt;
-    const auto byte = TypedAlphabet(text.left(1));
-    if (!byte || !IsStateChar(machine_, (*byte)[0])) return std::nullopt;
-    return (*byte)[0];
-  };
-  const auto initial = firstState("Edit33");
-  if (!initial) {
-    ShowMessage(QStringLiteral("ERROR: Estado inicial inválido"));
-    return;
-  }
-  const auto final = firstState("Edit34");
-  if (!final) {
-    ShowMessage(QStringLiteral("ERROR: Estado Final inválido"));
-    return;
-  }
-  // The name becomes part of a file name: it must not choose another folder.
-  const QString typedName = Control<QLineEdit>("Edit32")->text();
-  if (typedName.size() < 5 || !IsSafeMachineName(Utf8(typedName))) {
-    ShowMessage(QStringLiteral("ERROR: Denominación inválida"));
-    return;
-  }
-  machine_.initialState = *initial;
-  machine_.finalState = *final;
-  machine_.name = Utf8(typedName);
-  SetDescription(machine_, ToCodePage(Control<QLineEdit>("Edit38")->text()));
 
   ClearUnusedCells();
   PrefillGrid(machine_.stateCount, machine_.symbolCount);
   ShowStateHeaders();
   ShowSymbolHeaders();
 
-  Control<QWidget>("GroupBox11")->hide();
-  Control<QPushButton>("Button29")->setEnabled(true);
-  Control<QPushButton>("Button30")->setEnabled(true);
-  Control<QWidget>("Label74")->show();
-  auto* description = Control<QLabel>("Label75");
+  GroupBox11->hide();
+  Button29->setEnabled(true);
+  Button30->setEnabled(true);
+  Label74->show();
+  auto* description = Label75;
   SetLabelText(description, FromCodePage(machine_.description));
   description->show();
   SetMachineCaption(true);
@@ -197,10 +162,10 @@ void TForm1::Button25Click() {
 void TForm1::CloseMachine(Condition condition) {
   SetMachineCaption(false);
   SetCondition(condition);
-  for (const char* name : {"GroupBox11", "Button29", "Button30", "Button32", "Label74", "Label75"}) {
-    Control<QWidget>(name)->hide();
+  for (QWidget* control : Widgets{GroupBox11, Button29, Button30, Button32, Label74, Label75}) {
+    control->hide();
   }
-  Control<QWidget>("Panel1")->show();
+  SetRunPhase(RunPhase::NoInput);
   BlankGrid();
   ResetStateHeaders();
   ResetSymbolHeaders();
@@ -212,12 +177,12 @@ void TForm1::CloseMachine(Condition condition) {
 void TForm1::Button24Click() { CloseMachine(Condition::NoDataAbandoned); }
 
 void TForm1::Button18Click() {
-  Control<QLineEdit>("Edit30")->setText(QStringLiteral("pqrstu"));
-  Control<QLineEdit>("Edit31")->setText(QStringLiteral("1234><"));
-  Control<QLineEdit>("Edit33")->setText(QStringLiteral("p"));
-  Control<QLineEdit>("Edit34")->setText(QStringLiteral("u"));
-  Control<QLineEdit>("Edit32")->setText(QStringLiteral("Ejemplo_007"));
-  Control<QLineEdit>("Edit38")->setText(QStringLiteral("Mostrar llenado de campos"));
+  Edit30->setText(QStringLiteral("pqrstu"));
+  Edit31->setText(QStringLiteral("1234><"));
+  Edit33->setText(QStringLiteral("p"));
+  Edit34->setText(QStringLiteral("u"));
+  Edit32->setText(QStringLiteral("Ejemplo_007"));
+  Edit38->setText(QStringLiteral("Mostrar llenado de campos"));
 }
 
 void TForm1::Button29Click() {
@@ -243,38 +208,38 @@ void TForm1::Button30Click() {
 }
 
 void TForm1::Button32Click() {
-  Control<QLineEdit>("Edit30")->setText(
+  Edit30->setText(
       FromCodePage(std::string_view(machine_.states.data() + 1, machine_.stateCount)));
-  Control<QLineEdit>("Edit31")->setText(
+  Edit31->setText(
       FromCodePage(std::string_view(machine_.symbols.data() + 1, machine_.symbolCount)));
-  Control<QLineEdit>("Edit33")->setText(FromCodePage(machine_.initialState));
-  Control<QLineEdit>("Edit34")->setText(FromCodePage(machine_.finalState));
-  Control<QLineEdit>("Edit32")->setText(QString::fromUtf8(machine_.name));
-  Control<QLineEdit>("Edit38")->setText(FromCodePage(machine_.description));
-  ShowPanel(Control<QWidget>("GroupBox11"), 30, 150);
-  Control<QLineEdit>("Edit30")->setFocus();
+  Edit33->setText(FromCodePage(machine_.initialState));
+  Edit34->setText(FromCodePage(machine_.finalState));
+  Edit32->setText(QString::fromUtf8(machine_.name));
+  Edit38->setText(FromCodePage(machine_.description));
+  ShowPanel(GroupBox11, 30, 150);
+  Edit30->setFocus();
 }
 
 // ---------------------------------------------------------------- end of run
 
 void TForm1::ShowEndOfRun(bool undefinedEnd) {
-  Control<QWidget>("Panel1")->show();
+  SetRunPhase(RunPhase::Ended);
   HighlightCell('N');
-  ShowPanel(Control<QWidget>("GroupBox7"), 100, 190);
+  ShowPanel(GroupBox7, 100, 190);
   const EndOfRunReport report = ReportEndOfRun(undefinedEnd, machine_, tape_, input_, run_, cases_);
   ShowCondition();
   const QString verdict = report.finalState == FinalStateVerdict::Undefined ? QStringLiteral("NO (INDEF.)")
                           : report.finalState == FinalStateVerdict::Reached ? QStringLiteral("ALCANZADO")
                                                                             : QStringLiteral("NO ALCANZADO");
-  SetLabelText(Control<QLabel>("Label37"), verdict);
-  SetLabelText(Control<QLabel>("Label38"), report.headAtEnd ? QStringLiteral("EXTREMO CADENA")
+  SetLabelText(Label37, verdict);
+  SetLabelText(Label38, report.headAtEnd ? QStringLiteral("EXTREMO CADENA")
                                                             : QStringLiteral("SOBRE ENTRADA"));
-  SetLabelText(Control<QLabel>("Label39"), report.traversed ? QStringLiteral("RECORRIDA")
+  SetLabelText(Label39, report.traversed ? QStringLiteral("RECORRIDA")
                                                             : QStringLiteral("NO RECORRIDA"));
-  SetLabelText(Control<QLabel>("Label40"), QString::number(report.temporal));
-  SetLabelText(Control<QLabel>("Label41"), QString::number(report.spatial));
-  SetLabelText(Control<QLabel>("Label42"), QString::number(report.structural));
-  if (report.caseRecorded) SetLabelText(Control<QLabel>("Label46"), QString::number(cases_.caseCount));
+  SetLabelText(Label40, QString::number(report.temporal));
+  SetLabelText(Label41, QString::number(report.spatial));
+  SetLabelText(Label42, QString::number(report.structural));
+  if (report.caseRecorded) SetLabelText(Label46, QString::number(cases_.caseCount));
   if (report.fitDue) ShowComplexityFit();
 }
 
@@ -288,8 +253,8 @@ void TForm1::Button16Click() {
 }
 
 void TForm1::Button13Click() {
-  Control<QWidget>("GroupBox7")->hide();
-  Control<QWidget>("GroupBox8")->hide();
+  GroupBox7->hide();
+  GroupBox8->hide();
 }
 
 // ---------------------------------------------------------------- complexity fit
@@ -300,13 +265,13 @@ void TForm1::ShowComplexityFit() {
     ShowMessage(QStringLiteral("Calculo de complejidad suspendido - registros repetidos"));
     return;
   }
-  ShowPanel(Control<QWidget>("GroupBox8"), 90, 360);
-  SetLabelText(Control<QLabel>("Label63"), QString::fromStdString(FormatFixed(fit->a, 6, 4)));
-  SetLabelText(Control<QLabel>("Label64"), QString::fromStdString(FormatFixed(fit->b, 6, 4)));
-  SetLabelText(Control<QLabel>("Label65"), QString::fromStdString(FormatFixed(fit->c, 6, 4)));
-  SetLabelText(Control<QLabel>("Label66"), QString::fromStdString(FormatFixed(fit->d, 6, 4)));
-  Control<QLineEdit>("Edit36")->setText(QStringLiteral("0"));
-  SetLabelText(Control<QLabel>("Label70"), QStringLiteral("0000"));
+  ShowPanel(GroupBox8, 90, 360);
+  SetLabelText(Label63, QString::fromStdString(FormatFixed(fit->a, 6, 4)));
+  SetLabelText(Label64, QString::fromStdString(FormatFixed(fit->b, 6, 4)));
+  SetLabelText(Label65, QString::fromStdString(FormatFixed(fit->c, 6, 4)));
+  SetLabelText(Label66, QString::fromStdString(FormatFixed(fit->d, 6, 4)));
+  Edit36->setText(QStringLiteral("0"));
+  SetLabelText(Label70, QStringLiteral("0000"));
 }
 
 void TForm1::Button27Click() {
@@ -318,37 +283,37 @@ void TForm1::Button27Click() {
 }
 
 void TForm1::Button15Click() {
-  const auto size = static_cast<std::uint8_t>(ParseInteger(Utf8(Control<QLineEdit>("Edit36")->text())));
+  const auto size = static_cast<std::uint8_t>(ParseInteger(Utf8(Edit36->text())));
   if (size == 0) return;
   const char separator = SystemDecimalSeparator();
-  const auto coefficient = [&](const char* label) {
-    return ParseDecimal(Utf8(Control<QLabel>(label)->text()), params_.alternativeSymbol,
+  const auto coefficient = [&](const QLabel* label) {
+    return ParseDecimal(Utf8(label->text()), params_.alternativeSymbol,
                         params_.decimalSymbol, separator);
   };
   ComplexityFit fit;
-  fit.a = coefficient("Label63");
-  fit.b = coefficient("Label64");
-  fit.c = coefficient("Label65");
-  fit.d = coefficient("Label66");
-  SetLabelText(Control<QLabel>("Label70"), QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
+  fit.a = coefficient(Label63);
+  fit.b = coefficient(Label64);
+  fit.c = coefficient(Label65);
+  fit.d = coefficient(Label66);
+  SetLabelText(Label70, QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
 }
 
-void TForm1::Button6Click() { Control<QWidget>("GroupBox8")->hide(); }
+void TForm1::Button6Click() { GroupBox8->hide(); }
 
 // ---------------------------------------------------------------- operating parameters
 
 void TForm1::Button8Click() {
-  Control<QLineEdit>("Edit22")->setText(QString::number(params_.autoInterval));
-  Control<QLineEdit>("Edit23")->setText(QString::number(params_.stepLimit));
-  Control<QPushButton>("Button26")->setText(params_.decimalSymbol ? FromCodePage(params_.decimalSymbol) : QString());
-  Control<QPushButton>("Button9")->setText(FromCodePage(params_.inputKind));
-  Control<QPushButton>("Button17")->setText(FromCodePage(params_.outputKind));
-  ShowPanel(Control<QWidget>("GroupBox6"), 50, 180);
+  Edit22->setText(QString::number(params_.autoInterval));
+  Edit23->setText(QString::number(params_.stepLimit));
+  Button26->setText(params_.decimalSymbol ? FromCodePage(params_.decimalSymbol) : QString());
+  Button9->setText(FromCodePage(params_.inputKind));
+  Button17->setText(FromCodePage(params_.outputKind));
+  ShowPanel(GroupBox6, 50, 180);
 }
 
-void TForm1::Button9Click() { params_.inputKind = ToggleKindButton(Control<QPushButton>("Button9")); }
+void TForm1::Button9Click() { params_.inputKind = ToggleKindButton(Button9); }
 
-void TForm1::Button17Click() { params_.outputKind = ToggleKindButton(Control<QPushButton>("Button17")); }
+void TForm1::Button17Click() { params_.outputKind = ToggleKindButton(Button17); }
 
 void TForm1::Button26Click() {
   if (params_.decimalSymbol == ',') {
@@ -358,19 +323,19 @@ void TForm1::Button26Click() {
     params_.decimalSymbol = ',';
     params_.alternativeSymbol = '.';
   }
-  Control<QPushButton>("Button26")->setText(FromCodePage(params_.decimalSymbol));
+  Button26->setText(FromCodePage(params_.decimalSymbol));
 }
 
 void TForm1::Button10Click() {
-  params_.autoInterval = static_cast<std::uint16_t>(ParseInteger(Utf8(Control<QLineEdit>("Edit22")->text())));
-  params_.stepLimit = static_cast<std::uint16_t>(ParseInteger(Utf8(Control<QLineEdit>("Edit23")->text())));
-  params_.optionFlag1 = static_cast<char>(Control<QPushButton>("Button9")->text().at(0).unicode());
+  params_.autoInterval = static_cast<std::uint16_t>(ParseInteger(Utf8(Edit22->text())));
+  params_.stepLimit = static_cast<std::uint16_t>(ParseInteger(Utf8(Edit23->text())));
+  params_.optionFlag1 = static_cast<char>(Button9->text().at(0).unicode());
   if (SaveOperatingParameters(folder_, params_) != 'S') {
     ShowMessage(QStringLiteral("CUIDADO: La configuración no pudo ser almacenada"));
   }
-  Control<QWidget>("GroupBox6")->hide();
+  GroupBox6->hide();
 }
 
-void TForm1::Button11Click() { Control<QWidget>("GroupBox6")->hide(); }
+void TForm1::Button11Click() { GroupBox6->hide(); }
 
 }  // namespace mtsim

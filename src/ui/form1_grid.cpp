@@ -2,6 +2,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <vector>
+
+#include "model/definition.h"
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/form1.h"
@@ -15,28 +18,15 @@ bool InGrid(int row, int column) {
   return row >= 1 && row <= kMaxStates && column >= 1 && column <= kMaxSymbols;
 }
 
-// The cell test on a typed text. A character that Windows-1252 cannot hold fails the test of
-// the place it stands in, so that nothing typed is stored as another character.
-CellFault CheckTypedCell(const MachineDefinition& machine, const QString& text) {
-  bool representable = true;
-  const std::string bytes = ToCodePage(text, &representable);
-  CellFault fault = CheckCellText(machine, bytes);
-  if (representable || fault == CellFault::Length) return fault;
-  CellFault placeFault = CellFault::None;
+// The places of the typed characters that Windows-1252 cannot hold.
+std::vector<int> UnheldPositions(const QString& text) {
+  std::vector<int> positions;
   for (qsizetype i = 0; i < text.size(); ++i) {
     bool held = true;
     ToCodePage(text.mid(i, 1), &held);
-    if (held) continue;
-    const CellFault here = i == 0   ? CellFault::State
-                           : i == 3 ? CellFault::Symbol
-                           : i == 6 ? CellFault::Movement
-                                    : CellFault::Separator;
-    if (placeFault == CellFault::None || here < placeFault) placeFault = here;
+    if (!held) positions.push_back(static_cast<int>(i));
   }
-  if (fault == CellFault::None || (placeFault != CellFault::None && placeFault < fault)) {
-    return placeFault;
-  }
-  return fault;
+  return positions;
 }
 
 }  // namespace
@@ -102,7 +92,7 @@ char TForm1::CheckGrid(int rows, int columns) {
         text[6] = QChar(static_cast<unsigned char>(bytes[6]));
         SetGridCell(r, c, text);
       }
-      const CellFault fault = CheckTypedCell(machine_, text);
+      const CellFault fault = CheckTypedCell(machine_, ToCodePage(text), UnheldPositions(text));
       if (fault != CellFault::None) {
         ShowMessage(CellFaultMessage(fault));
         SetGridCellColor(r, c, kRed);

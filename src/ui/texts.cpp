@@ -31,4 +31,16 @@ QString CellFaultMessage(CellFault fault) {
   return {};
 }
 
+QString DefinitionFaultMessage(DefinitionFault fault) {
+  switch (fault) {
+    case DefinitionFault::None: return {};
+    case DefinitionFault::States: return QStringLiteral("ERROR: Conjunto de Estados sin definir o inválido");
+    case DefinitionFault::Symbols: return QStringLiteral("ERROR: Alfabeto de Cinta sin definir o inválido");
+    case DefinitionFault::InitialState: return QStringLiteral("ERROR: Estado inicial inválido");
+    case DefinitionFault::FinalState: return QStringLiteral("ERROR: Estado Final inválido");
+    case DefinitionFault::Name: return QStringLiteral("ERROR: Denominación inválida");
+  }
+  return {};
+}
+
 }  // namespace mtsim

@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
+#include <initializer_list>
 
 namespace mtsim {
+
+// A list of controls of several types, to show, hide or raise them together.
+using Widgets = std::initializer_list<QWidget*>;
 
 // Labels designed without a width are as wide as their text.
 inline void SetLabelText(QLabel* label, const QString& text) {
