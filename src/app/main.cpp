@@ -60,6 +60,19 @@ bool HasDisplay() {
   return false;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+void NoDisplayAtStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // The warnings before it name the display; the fatal text itself would only advise reinstalling.
+  if (type != QtFatalMsg) {
+    previousHandler(type, context, message);
+    return;
+  }
+  PrintLine(stderr, QStringLiteral("mtsim: no se puede abrir la pantalla gráfica; ábralo en una "
+                                   "virtual con: xvfb-run -a mtsim"));
+  std::_Exit(kExitNoDisplay);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -118,7 +131,11 @@ int main(int argc, char* argv[]) {
     return kExitNoDisplay;
   }
 
+  // A display that is named but cannot be opened makes Qt give up with a fatal message and an
+  // abort; while the application is being built that ends the program with a plain message.
+  previousHandler = qInstallMessageHandler(NoDisplayAtStart);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
   QApplication::setApplicationName(QStringLiteral("mtsim"));
   QApplication::setApplicationVersion(QStringLiteral(MTSIM_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("mtsim"));

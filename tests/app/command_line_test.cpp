@@ -56,6 +56,7 @@ class CommandLineTest : public QObject {
  private slots:
   void withoutDisplay_data();
   void withoutDisplay();
+  void unreachableDisplay();
   void opensTheGivenFolder();
 };
 
@@ -128,6 +129,26 @@ void CommandLineTest::withoutDisplay() {
   QCOMPARE(Entries(working.path()), QStringList());
   QCOMPARE(Entries(given.path()), QStringList());
   QCOMPARE(Entries(holder.path()), QStringList{QStringLiteral("Config.dat")});
+}
+
+// A display that is named but not there ends the program with its own last line, not an abort.
+void CommandLineTest::unreachableDisplay() {
+  QTemporaryDir working;
+  QTemporaryDir given;
+  QVERIFY(working.isValid() && given.isValid());
+  QProcessEnvironment environment = WithoutDisplay();
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4093"));
+
+  const Result result = Run({given.path()}, working.path(), environment);
+
+  QCOMPARE(result.exitCode, 1);
+  QCOMPARE(result.out, QString());
+  const QStringList lines = result.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QVERIFY2(!lines.isEmpty() && lines.last().startsWith(QStringLiteral("mtsim: ")) &&
+               lines.last().contains(QStringLiteral("xvfb-run -a mtsim")),
+           qPrintable(result.err));
+  QCOMPARE(Entries(working.path()), QStringList());
+  QCOMPARE(Entries(given.path()), QStringList());
 }
 
 // With a display the window starts in the folder given, not in the folder it was started from:
