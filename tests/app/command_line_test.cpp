@@ -12,10 +12,12 @@ namespace {
 const QString kGivenFolder = QStringLiteral("<carpeta>");
 const QString kGivenFile = QStringLiteral("<fichero>");
 
-QProcessEnvironment WithoutDisplay() {
+// The environment without any display, or with only the one named.
+QProcessEnvironment WithDisplay(const QString& name = {}, const QString& value = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-    environment.remove(QString::fromLatin1(name));
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(variable));
+  if (!name.isEmpty()) environment.insert(name, value);
   return environment;
 }
 
@@ -29,14 +31,19 @@ struct Result {
   QString err;
 };
 
-Result Run(const QStringList& arguments, const QString& workingFolder,
+void Start(QProcess& process, const QStringList& arguments, const QString& workingFolder,
            const QProcessEnvironment& environment) {
-  QProcess process;
   process.setProgram(QStringLiteral(MTSIM_PROGRAM));
   process.setArguments(arguments);
   process.setWorkingDirectory(workingFolder);
   process.setProcessEnvironment(environment);
   process.start();
+}
+
+Result Run(const QStringList& arguments, const QString& workingFolder,
+           const QProcessEnvironment& environment) {
+  QProcess process;
+  Start(process, arguments, workingFolder, environment);
   if (!process.waitForFinished(60000)) {
     process.kill();
     process.waitForFinished();
@@ -110,7 +117,7 @@ void CommandLineTest::withoutDisplay() {
     if (argument == kGivenFile) argument = file;
   }
 
-  const Result result = Run(arguments, working.path(), WithoutDisplay());
+  const Result result = Run(arguments, working.path(), WithDisplay());
 
   QCOMPARE(result.exitCode, exitCode);
   if (out.isEmpty()) {
@@ -136,10 +143,9 @@ void CommandLineTest::unreachableDisplay() {
   QTemporaryDir working;
   QTemporaryDir given;
   QVERIFY(working.isValid() && given.isValid());
-  QProcessEnvironment environment = WithoutDisplay();
-  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4093"));
 
-  const Result result = Run({given.path()}, working.path(), environment);
+  const Result result = Run({given.path()}, working.path(),
+                            WithDisplay(QStringLiteral("DISPLAY"), QStringLiteral(":4093")));
 
   QCOMPARE(result.exitCode, 1);
   QCOMPARE(result.out, QString());
@@ -157,15 +163,10 @@ void CommandLineTest::opensTheGivenFolder() {
   QTemporaryDir working;
   QTemporaryDir given;
   QVERIFY(working.isValid() && given.isValid());
-  QProcessEnvironment environment = WithoutDisplay();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
   QProcess process;
-  process.setProgram(QStringLiteral(MTSIM_PROGRAM));
-  process.setArguments({given.path()});
-  process.setWorkingDirectory(working.path());
-  process.setProcessEnvironment(environment);
-  process.start();
+  Start(process, {given.path()}, working.path(),
+        WithDisplay(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")));
   QVERIFY(process.waitForStarted());
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(given.filePath(QStringLiteral("Config.dat"))), 60000);
   QCOMPARE(process.state(), QProcess::Running);
