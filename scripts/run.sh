@@ -6,18 +6,18 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 folder=${1:-"$root/trabajo"}
 
+# Said first, so that nobody waits for a build that cannot be shown.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "There is no display to open the window on; run it under a virtual one with: xvfb-run -a bash scripts/run.sh" >&2
+  exit 1
+fi
+
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DMTSIM_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build" --target mtsim -j"$(nproc)"
 
 mkdir -p "$folder"
 if compgen -G "$root/examples/*" >/dev/null; then
   cp -n "$root"/examples/* "$folder"/ 2>/dev/null || true
 fi
-
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "There is no display to open the window on; run it under a virtual one with: xvfb-run -a bash scripts/run.sh" >&2
-  exit 1
-fi
-cd "$folder"
-exec "$root/build/src/app/mtsim"
+exec "$root/build/src/app/mtsim" -- "$folder"

@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when any is missing.
+# Installs the Debian packages that are missing.
+# Usage: scripts/setup.sh           what building and running the programs need (scripts/run.sh)
+#        scripts/setup.sh --tests   that, and what the tests, the sanitizer and fuzz builds and the
+#                                   Debian package need (scripts/test.sh)
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
-  libgtest-dev
-  clang libclang-rt-14-dev
-  xvfb xauth
+  libcli11-dev nlohmann-json3-dev
 )
+if [[ ${1:-} == --tests ]]; then
+  packages+=(
+    libgtest-dev
+    clang libclang-rt-14-dev
+    xvfb xauth
+    debhelper dpkg-dev fakeroot lintian help2man
+    desktop-file-utils appstream
+  )
+elif [[ $# -gt 0 ]]; then
+  echo "Usage: scripts/setup.sh [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do
