@@ -254,6 +254,8 @@ MachineFile ReadMachinePath(const fs::path& path) {
   if (kind == 0) throw FileError(path, "la extensión debe ser .trn (binario) o .txt (texto)");
   const std::string bytes = ReadWholeFile(path);
   MachineFile file;
+  // As in a window just started or with its machine closed: slots beyond the counts hold '-'.
+  ClearAlphabets(file.machine);
   if (kind == 'B') {
     if (bytes.size() < kMachineRecordSize) {
       throw FileError(path, "archivo dañado: tiene " + std::to_string(bytes.size()) +
