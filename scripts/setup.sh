@@ -6,6 +6,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   libgtest-dev
+  libcli11-dev nlohmann-json3-dev
+  graphviz
   clang libclang-rt-14-dev
   xvfb xauth
 )
