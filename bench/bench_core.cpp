@@ -50,12 +50,13 @@ Machine Counter() {
           "<" + std::string(22, '0') + ">"};
 }
 
-// Back and forth over the input: a cycle of 46 steps, so only without the cycle check.
+// Back and forth between '<' on cell 1 and '>' on cell 23 (cell 0, which the head never reaches,
+// holds a '['): a cycle of 44 steps, so only without the cycle check.
 Machine BackAndForth() {
   return {"back and forth",
-          Define("pqf", "01<>", {{"p0", "p, 0, D"}, {"p1", "p, 1, D"}, {"p>", "q, >, I"},
+          Define("pqf", "01<>", {{"p0", "p, 0, D"}, {"p1", "p, 1, D"}, {"p<", "p, <, D"}, {"p>", "q, >, I"},
                                  {"q0", "q, 0, I"}, {"q1", "q, 1, I"}, {"q<", "p, <, D"}}),
-          "<" + std::string(22, '1') + ">"};
+          "[<" + std::string(21, '1') + ">"};
 }
 
 void Start(const Machine& machine, Tape& tape, RunState& run) {

@@ -58,12 +58,15 @@ RunEnding RunLoop(const FastMachine& machine, Tape& tape, RunState& run,
                         static_cast<std::uint32_t>(kCharCount);
   std::uint32_t head = tape.head;
   std::uint32_t read = t[head];
+  std::uint32_t left = t[head - 1];
+  std::uint32_t right = t[head + 1];
   std::uint32_t previous = state;
   std::int8_t lastMove = 0;
   std::uint32_t steps = run.stepCount;
   const std::uint32_t limit = options.maxSteps;
 
   Configuration saved{state, head, t};
+  std::uint32_t savedKey = (state + read) | head << 16;
   std::uint64_t power = 1, sinceSaved = 0;
 
   FastCell cell;
@@ -80,19 +83,30 @@ RunEnding RunLoop(const FastMachine& machine, Tape& tape, RunState& run,
       ending = RunEnding::StepLimit;
       break;
     }
-    // Both neighbours are read before the move is known, so the next character does not wait
-    // for a load that depends on this step's cell.
-    const std::uint32_t left = t[head - 1];
-    const std::uint32_t right = t[head + 1];
+    // The characters on both sides of the head are kept at hand, so the next step's cell
+    // depends on this step's cell alone; the cell beyond them is loaded while that one is.
     t[head] = cell.write;
-    const std::uint32_t target = head + cell.move;
-    std::uint32_t nextRead = cell.move > 0 ? right : cell.move < 0 ? left : cell.write;
-    if (target - 1 < static_cast<std::uint32_t>(kLastCell)) {
-      head = target;
+    if (cell.move > 0) {
+      if (head < static_cast<std::uint32_t>(kLastCell)) {
+        ++head;
+        left = cell.write;
+        read = right;
+        right = t[head + 1];
+      } else {
+        read = cell.write;  // a move beyond cell 24 is dropped
+      }
+    } else if (cell.move < 0) {
+      if (head > 1) {
+        --head;
+        right = cell.write;
+        read = left;
+        left = t[head - 1];
+      } else {
+        read = cell.write;  // a move beyond cell 1 is dropped
+      }
     } else {
-      nextRead = cell.write;  // a move beyond cell 1 or cell 24 is dropped
+      read = cell.write;
     }
-    read = nextRead;
     previous = state;
     state = cell.next;
     lastMove = cell.move;
@@ -108,12 +122,15 @@ RunEnding RunLoop(const FastMachine& machine, Tape& tape, RunState& run,
       (*options.trace)(run, tape);
     }
     if constexpr (kCycleCheck) {
-      if (state == saved.state && head == saved.head && SameCells(t, saved.cells)) {
+      // State, character under the head and head in one test: it rarely holds, so its branch
+      // is well predicted, and the cells are compared only then.
+      if (((state + read) | head << 16) == savedKey && SameCells(t, saved.cells)) {
         ending = RunEnding::Cycle;
         break;
       }
       if (++sinceSaved == power) {
         saved = Configuration{state, head, t};
+        savedKey = (state + read) | head << 16;
         power <<= 1;
         sinceSaved = 0;
       }
