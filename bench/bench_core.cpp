@@ -1,6 +1,8 @@
 // Steps per second of the core's two run engines on machines that never halt: the window's Step,
 // and the precomputed run of mtsim-lote with its cycle check, without and with a trace, all in
-// the same process. Usage: bench_core [steps]   (100,000,000 by default)
+// the same process. Usage: bench_core [steps [only]]   (100,000,000 steps by default); only one
+// of step, on, off or trace measures that engine alone on the counter, e.g. under callgrind for
+// instruction counts that do not depend on the machine's load.
 #include <time.h>
 
 #include <cstdint>
@@ -125,6 +127,20 @@ int main(int argc, char** argv) {
   };
 
   const Machine counter = Counter();
+  if (argc > 2) {
+    const std::string only = argv[2];
+    const double ns = only == "step"    ? MeasureStep(counter, steps)
+                      : only == "on"    ? MeasureFast(counter, steps, true, nullptr)
+                      : only == "off"   ? MeasureFast(counter, steps, false, nullptr)
+                      : only == "trace" ? MeasureFast(counter, steps, true, &trace)
+                                        : -1;
+    if (ns < 0) {
+      std::fprintf(stderr, "only one of: step, on, off, trace\n");
+      return 2;
+    }
+    std::printf("%s: %.2f ns/step\n", only.c_str(), ns);
+    return 0;
+  }
   std::printf("%s\n", counter.name);
   const double counterStep = MeasureStep(counter, steps);
   Report("Step (the window's engine)", counterStep, counterStep);
