@@ -24,6 +24,11 @@ namespace {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// File names need not be UTF-8: a byte that is not becomes U+FFFD rather than an error.
+std::string JsonText(const json& value) {
+  return value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
 CommandError FileError(const fs::path& path, const std::string& reason) {
   return CommandError("no se puede leer " + Quoted(path) + ": " + reason);
 }
@@ -368,7 +373,7 @@ int Ejecuta(const RunCommand& command, std::ostream& out) {
       }
     }
   }
-  if (command.format == Format::Json) out << all.dump(2) << "\n";
+  if (command.format == Format::Json) out << JsonText(all);
   return kExitDone;
 }
 
@@ -449,7 +454,7 @@ int Prueba(const TestCommand& command, std::ostream& out) {
     }
   }
   if (command.format == Format::Json) {
-    out << json{{"casos", rows}, {"aprobados", passed}, {"fallidos", failed}}.dump(2) << "\n";
+    out << JsonText(json{{"casos", rows}, {"aprobados", passed}, {"fallidos", failed}});
   } else if (command.format == Format::Text) {
     out << SummaryLine(passed, failed) << "\n";
   }
@@ -511,7 +516,7 @@ int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
         if (!row.error.empty()) object["error"] = row.error;
         all.push_back(std::move(object));
       }
-      out << all.dump(2) << "\n";
+      out << JsonText(all);
       break;
     }
   }

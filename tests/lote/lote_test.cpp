@@ -274,6 +274,14 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
   EXPECT_NE(ran.err.find("VedOD-dani.trn': archivo dañado: tiene 100 bytes"), std::string::npos)
       << ran.err;
 
+  const Ran asJson = Lote({"califica", cases.string(), folder.path().string(), "--formato", "json"});
+  const json rows = json::parse(asJson.out);
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], (json{{"maquina", "VedOD-ana.trn"}, {"aprobados", 3}, {"total", 3}, {"pasos", 52}}));
+  EXPECT_EQ(rows[3]["aprobados"], 0);
+  EXPECT_NE(rows[3]["error"].get<std::string>().find("archivo dañado"), std::string::npos);
+  EXPECT_FALSE(rows[4].contains("error"));
+
   const Ran text = Lote({"califica", cases.string(), (folder / "VedOD-dani.trn").string(),
                          Example("Palindromo")});
   EXPECT_EQ(text.code, kExitDone);
