@@ -52,7 +52,6 @@ void AddFormat(CLI::App* command, std::string& format) {
 std::string UsageReason(const CLI::ParseError& error) {
   const std::string name = error.get_name();
   std::string reason = "uso incorrecto";
-  if (name == "RequiredError") reason = "falta un argumento obligatorio";
   if (name == "ExtrasError") reason = "sobran argumentos";
   if (name == "ArgumentMismatch") reason = "número de argumentos incorrecto";
   if (name == "ConversionError" || name == "ValidationError") reason = "valor no válido";
@@ -135,7 +134,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       for (CLI::App* command : app.get_subcommands()) out << command->help();
       return kExitDone;
     }
-    err << "ERROR: " << UsageReason(error) << "\n" << "Véase: mtsim-lote --help\n";
+    err << "ERROR: " << UsageReason(error) << "; véase mtsim-lote --help\n";
     return kExitUsage;
   }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -455,6 +456,7 @@ TEST(Usage, WrongUsageAndUnreadableFilesExitWithTwoAndOneLine) {
     EXPECT_EQ(ran.code, kExitUsage) << c.name;
     EXPECT_EQ(ran.out, "") << c.name;
     EXPECT_EQ(ran.err.rfind(c.message, 0), 0u) << c.name << ": " << ran.err;
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << c.name << ": " << ran.err;
     EXPECT_TRUE(fs::is_empty(folder.path())) << c.name;
   }
   EXPECT_NE(Lote({"diagrama", missing}).err.find("VedOD-nada.trn': no existe"), std::string::npos);
