@@ -79,7 +79,7 @@ RunEnding RunLoop(const FastMachine& machine, Tape& tape, RunState& run,
                                          : RunEnding::UndefinedEnd;
       break;
     }
-    if (steps == limit) {
+    if (steps >= limit) {
       ending = RunEnding::StepLimit;
       break;
     }
