@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -223,10 +223,13 @@ std::string DotString(char c) { return "\"" + DotLabelPart(c) + "\""; }
 // The bytes the window's writer gives for this machine in that kind, with its stored input when
 // it has one (as "Preserva entrada" adds it).
 std::string MachineBytes(char kind, const MachineFile& file) {
-  const fs::path folder = fs::temp_directory_path() /
-                          ("mtsim-lote-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(reinterpret_cast<std::uintptr_t>(&file)));
-  fs::create_directories(folder);
+  // A folder of our own (mkdtemp), so nobody else's file or link can take the writer's place.
+  std::string pattern = (fs::temp_directory_path() / "mtsim-lote-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw CommandError("no se puede crear una carpeta temporal en " +
+                       Quoted(fs::temp_directory_path()));
+  }
+  const fs::path folder = pattern;
   struct RemoveAfter {
     fs::path folder;
     ~RemoveAfter() {

@@ -154,6 +154,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   } catch (const CommandError& error) {
     err << "ERROR: " << error.what() << "\n";
     return kExitUsage;
+  } catch (const std::exception& failure) {
+    // An input/output error after a file was opened: the platform's words.
+    err << "ERROR: " << failure.what() << "\n";
+    return kExitUsage;
   }
   return kExitUsage;
 }
