@@ -42,8 +42,7 @@ check_version() {
 }
 check_version mtsim
 check_version mtsim-carpeta
-# mtsim-lote is checked once its sources are in the tree.
-if [[ -d "$root/src/lote" ]]; then check_version mtsim-lote; fi
+check_version mtsim-lote
 installed /usr/share/mtsim/examples/RE_Duvodizid_Ayuda.txt
 compgen -G "/usr/share/mtsim/examples/VedOD-*.trn" >/dev/null || fail "the package lacks the examples"
 installed /usr/share/icons/hicolor/scalable/apps/mtsim.svg

@@ -12,7 +12,7 @@ seconds=${FUZZ_SECONDS:-20}
 jobs=$(nproc)
 sanitize_dir="$build_root/build-sanitize"
 fuzz_dir="$build_root/build-fuzz"
-targets=(fuzz_binary_machine fuzz_text_machine fuzz_settings)
+targets=(fuzz_binary_machine fuzz_text_machine fuzz_settings fuzz_fast_run)
 
 step() { printf '\n=== %s ===\n' "$*"; }
 fail() { printf '\nFAILED: %s\n' "$*" >&2; exit 1; }

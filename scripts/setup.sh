@@ -12,7 +12,7 @@ packages=(
 )
 if [[ ${1:-} == --tests ]]; then
   packages+=(
-    libgtest-dev
+    libgtest-dev graphviz
     clang libclang-rt-14-dev
     xvfb xauth
     debhelper dpkg-dev fakeroot lintian help2man

@@ -43,10 +43,10 @@ EndOfRunReport ReportEndOfRun(bool undefinedEnd, const MachineDefinition& machin
   if (accepted && table.caseCount <= 4) {
     ++table.caseCount;
     if (table.caseCount > 4) DropOldestCase(table);
-    // Both fields are 16 bits wide: '<>' gives n = 65535, long runs keep T modulo 65536.
-    table.cases[table.caseCount - 1] = TestCase{
-        static_cast<std::uint16_t>(input.lastIndex - 2),
-        static_cast<std::uint16_t>(run.stepCount)};
+    // n is 16 bits wide ('<>' gives n = 65535); T keeps the whole count, so a long run is
+    // never fitted from a wrapped value.
+    table.cases[table.caseCount - 1] =
+        TestCase{static_cast<std::uint16_t>(input.lastIndex - 2), run.stepCount};
     report.caseRecorded = true;
     report.fitDue = table.caseCount == 4;
   }

@@ -12,7 +12,7 @@ namespace mtsim {
 
 struct TestCase {
   std::uint16_t n = 0;  // input length - 3, modulo 65536
-  std::uint16_t T = 0;  // steps of the run, the halting step not counted
+  std::uint32_t T = 0;  // steps of the run, the halting step not counted: as wide as stepCount
 };
 
 // The four most recent accepted runs of the current machine, oldest first.

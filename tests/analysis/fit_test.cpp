@@ -12,7 +12,7 @@
 namespace mtsim {
 namespace {
 
-TestCaseTable TableOf(std::array<std::uint16_t, 4> sizes, std::array<std::uint16_t, 4> steps) {
+TestCaseTable TableOf(std::array<std::uint16_t, 4> sizes, std::array<std::uint32_t, 4> steps) {
   TestCaseTable table;
   for (std::size_t k = 0; k < 4; ++k) table.cases[k] = {sizes[k], steps[k]};
   table.caseCount = 4;
@@ -37,7 +37,8 @@ std::string Calculate(const std::array<std::string, 4>& texts, int n) {
 TEST(FitComplexity, WorkedFitsShowTheirCoefficientsAndEvaluate) {
   struct Case {
     const char* name;
-    std::array<std::uint16_t, 4> sizes, steps;
+    std::array<std::uint16_t, 4> sizes;
+    std::array<std::uint32_t, 4> steps;
     std::array<std::string, 4> texts;
     int n;
     std::string value;
@@ -62,6 +63,30 @@ TEST(FitComplexity, WorkedFitsShowTheirCoefficientsAndEvaluate) {
   }
 }
 
+// Accepted runs recorded by the end-of-run report, counts beyond 16 bits among them: the fit is
+// built from the true counts. T(n) = 1000n^2 + 65536 for n = 1, 3, 5, 7.
+TEST(FitComplexity, LongRunsAreFittedFromTheirTrueCounts) {
+  TestCaseTable table;
+  MachineDefinition machine;
+  machine.finalState = 'f';
+  for (const std::uint32_t n : {1u, 3u, 5u, 7u}) {
+    Tape tape;
+    InputString input;
+    LoadInput(tape, input, "<" + std::string(n + 1, '1') + ">");  // n = length - 3
+    RunState run;
+    run.currentState = 'f';
+    run.stepCount = 1000 * n * n + 65536;
+    ReportEndOfRun(false, machine, tape, input, run, table);
+  }
+  ASSERT_EQ(table.caseCount, 4);
+  EXPECT_EQ(table.cases[3].T, 114536u);
+  const std::optional<ComplexityFit> fit = FitComplexity(table);
+  ASSERT_TRUE(fit.has_value());
+  EXPECT_EQ(CoefficientTexts(*fit),
+            (std::array<std::string, 4>{"0.0000", "1000.0000", "0.0000", "65536.0000"}));
+  EXPECT_EQ(Calculate(CoefficientTexts(*fit), 2), "69536");
+}
+
 TEST(FitComplexity, ZeroSizeAmongTheFirstThreeIsAZeroPivot) {
   const std::vector<std::array<std::uint16_t, 4>> failing = {{0, 1, 2, 3}, {1, 0, 2, 3},
                                                              {1, 2, 0, 3}};
@@ -77,7 +102,7 @@ TEST(FitComplexity, ZeroSizeAmongTheFirstThreeIsAZeroPivot) {
 
 TEST(FitComplexity, ZeroSizeLastStillFitsThePoints) {
   const std::array<std::uint16_t, 4> sizes = {1, 2, 3, 0};
-  const std::array<std::uint16_t, 4> steps = {8, 19, 42, 3};  // n^3 + 4n + 3
+  const std::array<std::uint32_t, 4> steps = {8, 19, 42, 3};  // n^3 + 4n + 3
   const std::optional<ComplexityFit> fit = FitComplexity(TableOf(sizes, steps));
   ASSERT_TRUE(fit.has_value());
   for (std::size_t k = 0; k < 4; ++k) {

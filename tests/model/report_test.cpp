@@ -138,12 +138,12 @@ TEST(ReportEndOfRun, FifthAcceptedRunDropsTheOldestCase) {
   }
 }
 
-TEST(ReportEndOfRun, CaseFieldsWrapAtSixteenBits) {
+TEST(ReportEndOfRun, CaseSizeWrapsButStepsKeepTheWholeCount) {
   TestCaseTable table;
-  const EndOfRunReport report = Finish({"<>", 1, 'f', 70000, false}, table);
-  EXPECT_EQ(table.cases[0].n, 65535);        // '<>' has lastIndex 1
-  EXPECT_EQ(table.cases[0].T, 70000 - 65536);
-  EXPECT_EQ(report.temporal, 70000u);        // the report keeps the whole count
+  const EndOfRunReport report = Finish({"<>", 1, 'f', 131070, false}, table);
+  EXPECT_EQ(table.cases[0].n, 65535);  // '<>' has lastIndex 1
+  EXPECT_EQ(table.cases[0].T, 131070u);
+  EXPECT_EQ(report.temporal, 131070u);
 }
 
 }  // namespace

@@ -170,8 +170,8 @@ void ReportFitTest::fitFromTheFourthCaseOn() {
   QCOMPARE(table.caseCount, 4);
   QCOMPARE((std::array<int, 4>{table.cases[0].n, table.cases[1].n, table.cases[2].n, table.cases[3].n}),
            (std::array<int, 4>{2, 3, 4, 0}));
-  QCOMPARE((std::array<int, 4>{table.cases[0].T, table.cases[1].T, table.cases[2].T, table.cases[3].T}),
-           (std::array<int, 4>{15, 24, 35, 3}));
+  QCOMPARE((std::array<std::uint32_t, 4>{table.cases[0].T, table.cases[1].T, table.cases[2].T, table.cases[3].T}),
+           (std::array<std::uint32_t, 4>{15, 24, 35, 3}));
   // Over these cases the elimination leaves a about -1.1e-16: shown with its sign.
   const QStringList refitted{"-0.0000", "1.0000", "4.0000", "3.0000"};
   QCOMPARE(shownFit(), (refitted + QStringList{"0", "0000"}));

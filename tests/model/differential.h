@@ -1,0 +1,185 @@
+// The precomputed run against Step, for the differential test and its fuzz target: a machine and
+// an input made from arbitrary bytes, and both engines run on them side by side.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "model/fast_run.h"
+#include "model/machine.h"
+#include "model/run.h"
+#include "model/tape.h"
+
+namespace mtsim::testing {
+
+// Bytes are read in order, zero once they run out. Alphabets draw from a few characters (so that
+// cells meet them often) plus any byte now and then: repeated slots, '-', '_' and characters in
+// no slot all occur; cells are often but not always executable.
+class ByteReader {
+ public:
+  explicit ByteReader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint8_t Next() { return pos_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[pos_++]) : 0; }
+  char Pick(std::string_view choices) { return choices[Next() % choices.size()]; }
+  char Char(std::string_view usual) { return Next() % 16 == 0 ? static_cast<char>(Next()) : Pick(usual); }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+struct DifferentialCase {
+  MachineDefinition machine;
+  std::string input;
+};
+
+inline DifferentialCase CaseFromBytes(std::string_view bytes) {
+  ByteReader in(bytes);
+  DifferentialCase made;
+  MachineDefinition& m = made.machine;
+  ClearAlphabets(m);
+  const std::string_view stateChoices = "pqrsf-_";
+  const std::string_view symbolChoices = "01b<>x-_";
+  m.stateCount = static_cast<std::uint8_t>(1 + in.Next() % kMaxStates);
+  m.symbolCount = static_cast<std::uint8_t>(1 + in.Next() % kMaxSymbols);
+  for (int i = 1; i <= m.stateCount; ++i) m.states[i] = in.Char(stateChoices);
+  for (int j = 1; j <= m.symbolCount; ++j) m.symbols[j] = in.Char(symbolChoices);
+  m.initialState = in.Char(stateChoices);
+  m.finalState = in.Char(stateChoices);
+  for (int row = 1; row <= kMaxStates; ++row) {
+    for (int column = 1; column <= kMaxSymbols; ++column) {
+      // Mostly the machine's own states and symbols, so that runs go on for a while.
+      const char state = in.Next() % 4 ? m.states[1 + in.Next() % m.stateCount] : in.Char(stateChoices);
+      const char symbol =
+          in.Next() % 4 ? m.symbols[1 + in.Next() % m.symbolCount] : in.Char(symbolChoices);
+      std::string cell = {state, ',', ' ', symbol, ',', ' ', in.Char("DDDDIIIINNNP-")};
+      if (in.Next() % 32 == 0) cell.resize(in.Next() % kCellLength);  // too short to execute
+      SetTableCell(m.transitions, row, column, cell);
+    }
+  }
+  const int length = 1 + in.Next() % kTapeLength;
+  for (int k = 0; k < length; ++k) made.input += in.Char(symbolChoices);
+  return made;
+}
+
+struct EngineResult {
+  std::string ending;  // "halted", "undefined", "aborted", "limit" or "cycle"
+  Tape tape;
+  RunState run;
+  bool operator==(const EngineResult& other) const {
+    return ending == other.ending && tape.cells == other.tape.cells &&
+           tape.head == other.tape.head && run.currentState == other.run.currentState &&
+           run.previousState == other.run.previousState && run.lastMove == other.run.lastMove &&
+           run.stepCount == other.run.stepCount && run.runStarted == other.run.runStarted &&
+           run.automatic == other.run.automatic && run.condition == other.run.condition;
+  }
+};
+
+inline void StartFresh(const DifferentialCase& c, Tape& tape, RunState& run) {
+  ClearTape(tape);
+  InputString input;
+  LoadInput(tape, input, c.input);
+  run.runStarted = 'S';
+  run.automatic = 'S';
+  run.previousState = '?';
+  run.lastMove = '?';
+  StartRun(c.machine, tape, run);
+}
+
+// Step until the run ends or maxSteps steps were counted with the next one still to count.
+inline EngineResult RunWithStep(const DifferentialCase& c, std::uint32_t maxSteps) {
+  EngineResult r;
+  StartFresh(c, r.tape, r.run);
+  for (;;) {
+    const Tape tapeBefore = r.tape;
+    const RunState runBefore = r.run;
+    const StepResult result = Step(c.machine, r.tape, r.run).result;
+    if (result == StepResult::Halted) return r.ending = "halted", r;
+    if (result == StepResult::UndefinedEnd) return r.ending = "undefined", r;
+    if (result == StepResult::Aborted) return r.ending = "aborted", r;
+    if (r.run.stepCount > maxSteps) {
+      r.tape = tapeBefore;
+      r.run = runBefore;
+      return r.ending = "limit", r;
+    }
+  }
+}
+
+inline const char* EndingName(RunEnding ending) {
+  switch (ending) {
+    case RunEnding::Halted: return "halted";
+    case RunEnding::UndefinedEnd: return "undefined";
+    case RunEnding::Aborted: return "aborted";
+    case RunEnding::StepLimit: return "limit";
+    case RunEnding::Cycle: return "cycle";
+  }
+  return "?";
+}
+
+inline EngineResult RunWithFastEngine(const DifferentialCase& c, std::uint32_t maxSteps,
+                                      bool cycleCheck) {
+  EngineResult r;
+  StartFresh(c, r.tape, r.run);
+  const FastMachine fast = PrecomputeMachine(c.machine);
+  r.ending = EndingName(RunFast(fast, r.tape, r.run, {maxSteps, cycleCheck, nullptr}));
+  return r;
+}
+
+// The step at which Step's run first repeats a configuration, and the step of that
+// configuration's first occurrence; {0, 0} when it ends or reaches maxSteps first.
+struct FirstRepeat {
+  std::uint32_t start = 0, at = 0;
+};
+inline FirstRepeat FindFirstRepeat(const DifferentialCase& c, std::uint32_t maxSteps) {
+  Tape tape;
+  RunState run;
+  StartFresh(c, tape, run);
+  std::map<std::string, std::uint32_t> seen;
+  for (;;) {
+    std::string key(tape.cells.begin() + 1, tape.cells.end());
+    key += run.currentState;
+    key += static_cast<char>(tape.head);
+    const auto [place, isNew] = seen.emplace(key, run.stepCount);
+    if (!isNew) return {place->second, run.stepCount};
+    if (run.stepCount >= maxSteps || Step(c.machine, tape, run).result != StepResult::Stepped) {
+      return {};
+    }
+  }
+}
+
+// Empty when both engines agree on c (the fast one with and without its cycle check), otherwise
+// what differs.
+inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t maxSteps) {
+  const EngineResult reference = RunWithStep(c, maxSteps);
+  const EngineResult plain = RunWithFastEngine(c, maxSteps, false);
+  if (!(plain == reference)) {
+    return "without the cycle check: " + plain.ending + " after " +
+           std::to_string(plain.run.stepCount) + " steps, Step: " + reference.ending + " after " +
+           std::to_string(reference.run.stepCount);
+  }
+  const EngineResult checked = RunWithFastEngine(c, maxSteps, true);
+  if (checked.ending != "cycle") {
+    if (!(checked == reference)) return "with the cycle check: another ending or tape";
+    if (reference.ending == "limit" && FindFirstRepeat(c, maxSteps).at != 0 &&
+        FindFirstRepeat(c, maxSteps).at * 3 < maxSteps) {
+      return "a cycle well within the limit was not found";
+    }
+    return "";
+  }
+  // A cycle may be reported only for a run that never ends, and soon after it begins.
+  if (reference.ending != "limit") return "cycle reported for a run that ends: " + reference.ending;
+  const FirstRepeat repeat = FindFirstRepeat(c, checked.run.stepCount);
+  if (repeat.at == 0) return "cycle reported where no configuration repeats";
+  if (checked.run.stepCount > 3 * repeat.at) return "cycle found late";
+  // Up to the moment of the report the run is Step's own.
+  const EngineResult upTo = RunWithStep(c, checked.run.stepCount);
+  if (!(upTo.tape.cells == checked.tape.cells) || upTo.tape.head != checked.tape.head ||
+      upTo.run.currentState != checked.run.currentState ||
+      upTo.run.stepCount != checked.run.stepCount) {
+    return "cycle reported with another tape than Step's at that step";
+  }
+  return "";
+}
+
+}  // namespace mtsim::testing
