@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,9 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <algorithm>
+#include <functional>
 
 namespace mtsim::filetest {
 
@@ -50,6 +54,34 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << file;
+}
+
+// The names in folder, sorted: to see that a save left nothing behind.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs check in a child process that is stopped after `seconds`: true when check returned true
+// in time. A check that hangs (a FIFO opened for reading) fails instead of stopping the tests.
+inline bool HoldsPromptly(const std::function<bool()>& check, unsigned seconds = 10) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(seconds);
+    bool held = false;
+    try {
+      held = check();
+    } catch (...) {
+    }
+    std::_Exit(held ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 inline std::filesystem::path TestDataDir() { return MTSIM_TEST_DATA_DIR; }

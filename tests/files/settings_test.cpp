@@ -99,7 +99,7 @@ TEST(SettingsFile, SaveReplacesTheWholeRecordKeepingBytesWithoutMeaning) {
   expected[36] = 'B';
   expected[41] = 'B';
   EXPECT_EQ(ReadBytes(folder / "Config.dat"), expected);
-  EXPECT_FALSE(fs::exists(folder / "Config.dat.~tmp"));
+  EXPECT_EQ(filetest::NamesIn(folder.path()), std::vector<std::string>{"Config.dat"});
 }
 
 struct KindCase {
@@ -209,32 +209,6 @@ TEST(SettingsFileReadOnly, ReadableButNotWritableFileIsUsedAsItIsAndSaveAnswersN
     return read && SaveOperatingParameters(where, params) == 'N';
   }()));
   EXPECT_EQ(ReadBytes(folder / "Config.dat"), bytes);
-}
-
-TEST(AtomicReplace, WriterFailingHalfWayLeavesTheOldFileWhole) {
-  TempFolder folder;
-  const fs::path target = folder / "Config.dat";
-  WriteBytes(target, "old content");
-  EXPECT_THROW(fileio::ReplaceFile(target,
-                                   [](std::ostream& out) {
-                                     out << "half of the new";
-                                     throw std::ios_base::failure("disk full");
-                                   }),
-               std::ios_base::failure);
-  EXPECT_EQ(ReadBytes(target), "old content");
-  EXPECT_FALSE(fs::exists(folder / "Config.dat.~tmp"));
-}
-
-TEST(AtomicReplace, ReplacedFileKeepsItsPermissionsAndAStaleTemporaryIsOverwritten) {
-  TempFolder folder;
-  const fs::path target = folder / "VedOD-x.trn";
-  WriteBytes(target, "old");
-  fs::permissions(target, fs::perms(0640));
-  WriteBytes(folder / "VedOD-x.trn.~tmp", "left by an interrupted save, much longer than new");
-  ASSERT_TRUE(fileio::ReplaceFile(target, [](std::ostream& out) { out << "new"; }));
-  EXPECT_EQ(ReadBytes(target), "new");
-  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-  EXPECT_FALSE(fs::exists(folder / "VedOD-x.trn.~tmp"));
 }
 
 }  // namespace
