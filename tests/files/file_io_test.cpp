@@ -17,6 +17,7 @@ namespace mtsim {
 namespace {
 
 using filetest::NamesIn;
+using filetest::OrdinaryMode;
 using filetest::ReadBytes;
 using filetest::TempFolder;
 using filetest::WriteBytes;
@@ -24,12 +25,6 @@ namespace fs = std::filesystem;
 
 fs::perms Mode(const fs::path& file) { return fs::status(file).permissions(); }
 
-// The mode a new file gets: 0644 less the process's umask.
-fs::perms OrdinaryMode() {
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return fs::perms(0644 & ~mask);
-}
 
 struct NameCase {
   const char* name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,13 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << file;
+}
+
+// The mode a new file gets: 0644 less the process's umask.
+inline std::filesystem::perms OrdinaryMode() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return std::filesystem::perms(0644 & ~mask);
 }
 
 // The names in folder, sorted: to see that a save left nothing behind.

@@ -211,5 +211,24 @@ TEST(SettingsFileReadOnly, ReadableButNotWritableFileIsUsedAsItIsAndSaveAnswersN
   EXPECT_EQ(ReadBytes(folder / "Config.dat"), bytes);
 }
 
+// Config.dat of mode 000 in a writable folder, as the unprivileged user (root reads any file):
+// replaced with the defaults, it gets ordinary permissions, so the next start reads it.
+TEST(SettingsFileUnreadable, ReplacedWithDefaultsAndReadableAtTheNextStart) {
+  TempFolder folder;
+  WriteBytes(folder / "Config.dat", PatternedRecordBytes());
+  fs::permissions(folder / "Config.dat", fs::perms::none);
+  fs::permissions(folder.path(), fs::perms(0777));
+  const fs::path where = folder.path();
+  MTSIM_EXPECT_AS_UNPRIVILEGED_USER(([&where] {
+    OperatingParameters params;
+    MachineDefinition machine;
+    const bool created = LoadOperatingParameters(where, params, machine) == SettingsOrigin::Created;
+    return created && LoadOperatingParameters(where, params, machine) == SettingsOrigin::Read &&
+           params.autoInterval == 10;
+  }()));
+  EXPECT_EQ(fs::status(folder / "Config.dat").permissions(), filetest::OrdinaryMode());
+  EXPECT_EQ(ReadBytes(folder / "Config.dat"), DefaultRecordBytes());
+}
+
 }  // namespace
 }  // namespace mtsim
