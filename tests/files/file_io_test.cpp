@@ -173,13 +173,9 @@ TEST(StoreFile, ErrorTextsNameTheFileOnceWithTheReason) {
       {"ShortBinaryMachine",
        [](const fs::path& f) { WriteBytes(f / "VedOD-x.trn", "short"); },
        [](const fs::path& f) {
-         MachineDefinition machine;
-         machine.name = "x";
-         Tape tape;
-         InputString input;
-         TestCaseTable cases;
-         std::string last;
-         ReadMachineFile('B', f, machine, tape, input, cases, last);
+         filetest::MachineWorld world;
+         world.machine.name = "x";
+         world.Read('B', f);
        },
        "Error de E/S al leer 'VedOD-x.trn': Unexpected end of file"},
       {"ShortSettings",

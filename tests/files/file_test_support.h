@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/machine_file.h"
 #include <algorithm>
 #include <functional>
 
@@ -91,6 +93,19 @@ inline bool HoldsPromptly(const std::function<bool()>& check, unsigned seconds =
   if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+// Machine, tape, input, test cases and last loaded name: everything a machine-file read may touch.
+struct MachineWorld {
+  MachineDefinition machine;
+  Tape tape;
+  InputString input;
+  TestCaseTable cases;
+  std::string lastLoadedName;
+
+  char Read(char kind, const std::filesystem::path& folder) {
+    return ReadMachineFile(kind, folder, machine, tape, input, cases, lastLoadedName);
+  }
+};
 
 inline std::filesystem::path TestDataDir() { return MTSIM_TEST_DATA_DIR; }
 

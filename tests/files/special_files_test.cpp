@@ -58,12 +58,8 @@ fs::file_type TypeOf(const fs::path& path) { return fs::symlink_status(path).typ
 
 constexpr const char* kMachine = "especial";
 
-struct World {
-  MachineDefinition machine;
-  Tape tape;
-  InputString input;
-  TestCaseTable cases;
-  std::string last;
+// A world whose machine is the one of the special files.
+struct World : filetest::MachineWorld {
   World() { machine.name = kMachine; }
 };
 
@@ -91,12 +87,12 @@ const Operation kOperations[] = {
     {"ReadBinary", "VedOD-especial.trn",
      [](const fs::path& f) {
        World w;
-       return ReadMachineFile('B', f, w.machine, w.tape, w.input, w.cases, w.last) == 'N';
+       return w.Read('B', f) == 'N';
      }},
     {"ReadText", "VedOD-especial.txt",
      [](const fs::path& f) {
        World w;
-       return ReadMachineFile('T', f, w.machine, w.tape, w.input, w.cases, w.last) == 'N';
+       return w.Read('T', f) == 'N';
      }},
     {"WriteBinary", "VedOD-especial.trn",
      [](const fs::path& f) { World w; return WriteMachineFile('B', f, w.machine, w.input) == 'N'; }},

@@ -244,7 +244,7 @@ void ShellTest::coverPicture() {
   const QByteArray bytes = resource.readAll();
   QVERIFY(!DecodeJpeg(bytes).isNull());
   // A damaged picture gives no image and no stop.
-  QVERIFY(DecodeJpeg(QByteArray("\xFF\xD8\xFF\xE0 and then no picture", 27)).isNull());
+  QVERIFY(DecodeJpeg(QByteArray("\xFF\xD8\xFF\xE0 and then no picture")).isNull());
   QVERIFY(DecodeJpeg(QByteArray("not a picture at all")).isNull());
   QVERIFY(DecodeJpeg(QByteArray()).isNull());
   FormHarness h;
