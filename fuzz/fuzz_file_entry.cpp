@@ -25,15 +25,26 @@ namespace {
 namespace fs = std::filesystem;
 using namespace mtsim;
 
-const fs::path& ScratchFolder() {
-  static const fs::path folder = [] {
+// A folder of its own for the whole run, removed when the fuzzer ends.
+struct Scratch {
+  fs::path folder;
+  Scratch() {
     // Memory-backed when there is such a folder: every save syncs its file.
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     std::string pattern = (base / "mtsim-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
-  return folder;
+    folder = pattern;
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+const fs::path& ScratchFolder() {
+  static const Scratch scratch;
+  return scratch.folder;
 }
 
 void Empty(const fs::path& folder) {
@@ -86,7 +97,12 @@ void MachineFile(char kind, std::string_view content, const fs::path& folder) {
   }
   World again;
   fuzz::Require(again.Read(kind, folder) == 'S');
-  fuzz::Require(again.input.lastIndex == world.input.lastIndex);
+  // An appended line is a line of its own only after a complete last line and before any
+  // Ctrl-Z, as with any text file appended to.
+  const bool appendedLineCounts = content.empty() || content.back() == '\n' || content.back() == '\r';
+  if (kind == 'B' || (appendedLineCounts && content.find('\x1A') == std::string_view::npos)) {
+    fuzz::Require(again.input.lastIndex == world.input.lastIndex);
+  }
 
   fuzz::Require(WriteMachineFile(kind, folder, world.machine, world.input) == 'S');
   if (kind == 'B') {
