@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # 1. Builds every test (core and window) with AddressSanitizer and UndefinedBehaviorSanitizer and
-#    runs the whole test suite, the window tests on the offscreen platform. Qt itself is not
-#    instrumented: leaks reported inside Qt's and the system's own libraries are suppressed by
-#    scripts/lsan_suppressions.txt, which names library frames only.
+#    runs the whole test suite, the window tests on the offscreen platform, with leak detection
+#    for all of them.
 # 2. Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of its
 #    starting corpus.
 # Exits non-zero on any build failure, test failure or fuzzer finding.
@@ -35,10 +34,8 @@ cmake -S "$root" -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null \
   || fail "configuring the sanitizer build"
 cmake --build "$sanitize_dir" -j"$jobs" || fail "building the tests with sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  LSAN_OPTIONS="suppressions=$root/scripts/lsan_suppressions.txt:print_suppressions=0" \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen \
-  ctest --test-dir "$sanitize_dir" --output-on-failure -j"$jobs" || fail "tests under sanitizers"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitize_dir" --output-on-failure -j"$jobs" || fail "tests under sanitizers"
 
 step "Fuzz targets (clang, libFuzzer, ASan, UBSan)"
 CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DMTSIM_FUZZ=ON -DMTSIM_CORE_ONLY=ON -DMTSIM_TESTS=OFF \

@@ -374,14 +374,15 @@ void ShellTest::abortByUserAndByBadCell() {
 void ShellTest::automaticCadence_data() {
   // The timer ticks every 100 ms; a step is due every max(interval, 1) ticks. Timed from the
   // step made on entering automatic mode to the third step after it: at least the due time
-  // less the part of a tick already gone and the timer's 5 % leeway, and not much more (a
-  // loaded machine delays ticks; the timer then keeps its cadence, so the next one comes sooner).
+  // less the part of a tick already gone, one tick that a late timer makes up at once (it keeps
+  // its cadence) and the timer's 5 % leeway; and not much more, since a loaded machine only
+  // delays ticks.
   QTest::addColumn<int>("interval");
   QTest::addColumn<int>("earliestMs");
   QTest::addColumn<int>("latestMs");
-  QTest::newRow("interval 0: every tick") << 0 << 190 << 1500;
-  QTest::newRow("interval 1: every tick") << 1 << 190 << 1500;
-  QTest::newRow("interval 10: once a second") << 10 << 2750 << 6000;
+  QTest::newRow("interval 0: every tick") << 0 << 90 << 1500;
+  QTest::newRow("interval 1: every tick") << 1 << 90 << 1500;
+  QTest::newRow("interval 10: once a second") << 10 << 2650 << 6000;
 }
 
 void ShellTest::automaticCadence() {
