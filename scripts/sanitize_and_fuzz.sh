@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# 1. Builds the core tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
-# 2. Builds the three libFuzzer targets of the file readers with clang and runs each for a bounded
-#    time on a copy of its starting corpus.
+# 1. Builds every test (core and window) with AddressSanitizer and UndefinedBehaviorSanitizer and
+#    runs the whole test suite, the window tests on the offscreen platform, with leak detection
+#    for all of them.
+# 2. Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of its
+#    starting corpus.
 # Exits non-zero on any build failure, test failure or fuzzer finding.
 # Usage: scripts/sanitize_and_fuzz.sh   (FUZZ_SECONDS=20 by default; build folders under
 #        build-sanitize/ and build-fuzz/ beside the sources, or under $MTSIM_BUILD_ROOT)
@@ -12,23 +14,33 @@ seconds=${FUZZ_SECONDS:-20}
 jobs=$(nproc)
 sanitize_dir="$build_root/build-sanitize"
 fuzz_dir="$build_root/build-fuzz"
-targets=(fuzz_binary_machine fuzz_text_machine fuzz_settings fuzz_fast_run)
+targets=(
+  fuzz_binary_machine
+  fuzz_text_machine
+  fuzz_settings
+  fuzz_file_entry
+  fuzz_names
+  fuzz_fast_run
+)
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
 step() { printf '\n=== %s ===\n' "$*"; }
 fail() { printf '\nFAILED: %s\n' "$*" >&2; exit 1; }
 
-step "Core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
-cmake -S "$root" -B "$sanitize_dir" -DMTSIM_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug \
+step "All tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+# -O1 keeps the runs of the window tests short.
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g -O1"
+cmake -S "$root" -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null \
   || fail "configuring the sanitizer build"
-cmake --build "$sanitize_dir" --target core_tests -j"$jobs" || fail "building core_tests with sanitizers"
+cmake --build "$sanitize_dir" -j"$jobs" || fail "building the tests with sanitizers"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$sanitize_dir/tests/core_tests" --gtest_brief=1 || fail "core_tests under sanitizers"
+  QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitize_dir" --output-on-failure -j"$jobs" || fail "tests under sanitizers"
 
 step "Fuzz targets (clang, libFuzzer, ASan, UBSan)"
-CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DMTSIM_FUZZ=ON -DMTSIM_CORE_ONLY=ON -DMTSIM_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || fail "configuring the fuzz build"
+CXX=clang++ cmake -S "$root" -B "$fuzz_dir" -DMTSIM_FUZZ=ON -DMTSIM_CORE_ONLY=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null || fail "configuring the fuzz build"
 cmake --build "$fuzz_dir" --target "${targets[@]}" -j"$jobs" || fail "building the fuzz targets"
 
 for target in "${targets[@]}"; do

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "files/file_io.h"
 #include "files/machine_file.h"
 #include "model/run.h"
 
@@ -83,7 +84,8 @@ void ScanMachineFiles(const fs::path& folder, char inputKind, MachineCatalogue& 
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (catalogue.entryCount == kCatalogueCapacity) break;  // further files are not listed
     const std::string fileName = it->path().filename().string();
-    if (!MatchesKind(fileName, inputKind)) continue;
+    // The temporary file of a save in progress (or of a killed one) is no machine.
+    if (fileio::IsSaveTemporary(fileName) || !MatchesKind(fileName, inputKind)) continue;
     std::error_code entryError;
     // Directories and other non-files are skipped like files too small to be machines.
     if (!it->is_regular_file(entryError) || entryError) continue;

@@ -1,7 +1,6 @@
 #include "files/machine_file.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "files/file_io.h"
@@ -191,24 +190,14 @@ struct TextLineSplitter {
 
 void BeginTextRead(InputString& input) { input.lastIndex = 0; }
 
-// --- files ------------------------------------------------------------------------------------
+// --- files ---------------------------------------------------------------------------------
 
-std::string ReadBinaryRecord(const fs::path& file, std::ifstream& in) {
+std::string ReadBinaryRecord(const fs::path& file, const fileio::FileHandle& in) {
   std::string record(kMachineRecordSize, '\0');
-  in.read(record.data(), static_cast<std::streamsize>(record.size()));
-  if (in.gcount() != static_cast<std::streamsize>(record.size())) {
-    throw fileio::IoError("reading", file);
+  if (fileio::ReadSome(in, record.data(), record.size(), file) != record.size()) {
+    throw fileio::IoError("leer", file, fileio::kUnexpectedEnd);
   }
   return record;
-}
-
-void CopyStream(std::istream& in, std::ostream& out, const fs::path& file) {
-  char buffer[64 * 1024];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    out.write(buffer, in.gcount());
-  }
-  if (in.bad() || !in.eof()) throw fileio::IoError("reading", file);
 }
 
 void AfterSuccessfulRead(const MachineDefinition& machine, TestCaseTable& cases,
@@ -347,51 +336,41 @@ char WriteMachineFile(char kind, const fs::path& folder, const MachineDefinition
                       const InputString& input) {
   const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
   if (!file) return 'N';
-  std::error_code ec;
-  // An existing entry of that name must be a file we may write; a new one is created.
-  if (fs::exists(fs::symlink_status(*file, ec)) && !fileio::CanOpenForReadWrite(*file)) {
-    return 'N';
-  }
+  // The binary record is record 0 of the file and bytes after it stay; the text file is new.
   const std::string content =
       kind == 'B' ? EncodeBinaryMachine(machine, input) : EncodeTextMachine(machine);
-  const bool written = fileio::ReplaceFile(
-      *file, [&content](std::ostream& out) { out.write(content.data(), content.size()); });
-  return written ? 'S' : 'N';
+  const auto placement = kind == 'B' ? fileio::Placement::LeadingRecord : fileio::Placement::WholeFile;
+  return fileio::StoreFile(*file, content, placement, fileio::Opening::ExistingOrNew).stored ? 'S'
+                                                                                             : 'N';
 }
 
 char SaveInputToMachineFile(char kind, const fs::path& folder, const MachineDefinition& machine,
                             const InputString& input) {
   const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
-  if (!file || !fileio::CanOpenForReadWrite(*file)) return 'N';
-  std::ifstream in(*file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return 'N';
-
-  bool stored = false;
+  if (!file) return 'N';
+  fileio::StoreResult stored;
   if (kind == 'B') {
+    // Opened for writing too: a file the user may not write is not read either.
+    const fileio::FileHandle in = fileio::OpenForReadingAndWriting(*file);
+    if (!in) return 'N';
     std::string record = ReadBinaryRecord(*file, in);
-    in.close();
     PutStoredInput(record, input);
-    stored = fileio::ReplaceFile(
-        *file, [&record](std::ostream& out) { out.write(record.data(), record.size()); });
+    stored = fileio::StoreFile(*file, record, fileio::Placement::LeadingRecord,
+                               fileio::Opening::Existing);
   } else {
-    // Appending in place could leave half a line behind; the copy gets the line instead.
-    const std::string line = EncodeTextInputLine(input);
-    stored = fileio::ReplaceFile(*file, [&](std::ostream& out) {
-      CopyStream(in, out, *file);
-      out.write(line.data(), line.size());
-    });
+    stored = fileio::StoreFile(*file, EncodeTextInputLine(input), fileio::Placement::AtEnd,
+                               fileio::Opening::Existing);
   }
-  return stored ? 'S' : 'N';
+  return stored.stored ? 'S' : 'N';
 }
 
 char ReadMachineFile(char kind, const fs::path& folder, MachineDefinition& machine, Tape& tape,
                      InputString& input, TestCaseTable& cases, std::string& lastLoadedName) {
   const std::optional<fs::path> file = MachineFilePath(folder, machine.name, kind);
-  // Only a regular file is opened: a directory is no machine, and a FIFO would block.
-  if (!file || !fileio::IsRegularFile(*file)) return 'N';
+  if (!file) return 'N';
   // Read-only access is enough, so a teacher's read-only copy loads.
-  std::ifstream in(*file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return 'N';
+  const fileio::FileHandle in = fileio::OpenForReading(*file);
+  if (!in) return 'N';
 
   if (kind == 'B') {
     const std::string record = ReadBinaryRecord(*file, in);
@@ -403,12 +382,12 @@ char ReadMachineFile(char kind, const fs::path& folder, MachineDefinition& machi
     const auto onLine = [&](std::string_view line) {
       DecodeTextLine(line, state, machine, tape, input);
     };
-    char buffer[64 * 1024];
-    while (!splitter.ended && in) {
-      in.read(buffer, sizeof buffer);
-      splitter.Feed(std::string_view(buffer, static_cast<std::size_t>(in.gcount())), onLine);
+    std::string buffer(64 * 1024, '\0');
+    for (bool more = true; more && !splitter.ended;) {
+      const std::size_t got = fileio::ReadSome(in, buffer.data(), buffer.size(), *file);
+      splitter.Feed(std::string_view(buffer.data(), got), onLine);
+      more = got == buffer.size();
     }
-    if (in.bad() || (!splitter.ended && !in.eof())) throw fileio::IoError("reading", *file);
     splitter.Finish(onLine);
   }
   AfterSuccessfulRead(machine, cases, lastLoadedName);

@@ -23,15 +23,17 @@ std::optional<std::filesystem::path> MachineFilePath(const std::filesystem::path
 
 // kind is 'B' (binary) or 'T' (text). 'S' when written, 'N' when the file cannot be opened or
 // created (or the name is unsafe); nothing is changed then. A new binary file carries
-// input.lastIndex + 1 blanks as its stored input; a new text file has no input line.
+// input.lastIndex + 1 blanks as its stored input; a new text file has no input line. The binary
+// record is record 0 of the file: bytes after it stay. A machine file that is a symbolic link is
+// written through the link. Readers see the old file or the new one, whole (see StoreFile).
 // Throws std::ios_base::failure on an I/O error after the open; the old file stays whole.
 char WriteMachineFile(char kind, const std::filesystem::path& folder,
                       const MachineDefinition& machine, const InputString& input);
 
 // Stores input in the existing machine file of that kind: 'S' when stored, 'N' when there is no
 // such file or it cannot be written. The binary kind changes only the stored input of record 0;
-// the text kind appends one "6 Contenido de cinta" line. Either way the file is replaced by a
-// complete new copy. Throws std::ios_base::failure on an I/O error after the open.
+// the text kind appends one "6 Contenido de cinta" line. Throws std::ios_base::failure on an I/O
+// error after the open.
 char SaveInputToMachineFile(char kind, const std::filesystem::path& folder,
                             const MachineDefinition& machine, const InputString& input);
 

@@ -1,7 +1,6 @@
 #include "files/settings.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "files/file_io.h"
 
@@ -40,9 +39,8 @@ OperatingParameters DefaultParameters() {
   return params;
 }
 
-void WriteRecord(std::ostream& out, const OperatingParameters& params) {
-  const auto record = EncodeSettings(params);
-  out.write(reinterpret_cast<const char*>(record.data()), record.size());
+std::string_view RecordBytes(const std::array<std::uint8_t, kSettingsRecordSize>& record) {
+  return std::string_view(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
 }  // namespace
@@ -85,24 +83,26 @@ SettingsOrigin LoadOperatingParameters(const fs::path& folder, OperatingParamete
   SettingsOrigin origin = SettingsOrigin::Read;
 
   // Opened for reading only: a settings file the user may read but not write is used as it is.
-  std::ifstream in;
-  if (fileio::IsRegularFile(file)) in.open(file, std::ios::in | std::ios::binary);
-  if (!in.is_open()) {
+  fileio::FileHandle in = fileio::OpenForReading(file);
+  if (!in) {
     machine.name = "caso_de_prueba";
-    const OperatingParameters defaults = DefaultParameters();
-    const bool created =
-        fileio::ReplaceFile(file, [&defaults](std::ostream& out) { WriteRecord(out, defaults); });
-    if (!created) throw std::ios_base::failure("Cannot create '" + std::string(kSettingsFileName) + "'.");
+    const auto record = EncodeSettings(DefaultParameters());
+    const fileio::StoreResult created =
+        fileio::StoreFile(file, RecordBytes(record), fileio::Placement::WholeFile,
+                          fileio::Opening::CreateOrReplace);
+    if (!created.stored) {
+      throw fileio::FileError("No se puede crear '" + std::string(kSettingsFileName) +
+                              "': " + created.reason);
+    }
     origin = SettingsOrigin::Created;
-    in.open(file, std::ios::in | std::ios::binary);
-    if (!in.is_open()) throw fileio::IoError("opening", file);
+    in = fileio::OpenForReading(file);
+    if (!in) throw fileio::IoErrorFromErrno("abrir", file);
   }
 
   std::array<std::uint8_t, kSettingsRecordSize> record{};
-  in.read(reinterpret_cast<char*>(record.data()), record.size());
-  if (in.gcount() != static_cast<std::streamsize>(record.size())) {
-    throw fileio::IoError("reading", file);
-  }
+  const std::size_t got =
+      fileio::ReadSome(in, reinterpret_cast<char*>(record.data()), record.size(), file);
+  if (got != record.size()) throw fileio::IoError("leer", file, fileio::kUnexpectedEnd);
   params = DecodeSettings(record);
   // Corrected in memory only; the file keeps its bytes until the next save.
   if (params.inputKind != 'B' && params.inputKind != 'T') params.inputKind = 'B';
@@ -111,12 +111,13 @@ SettingsOrigin LoadOperatingParameters(const fs::path& folder, OperatingParamete
 }
 
 char SaveOperatingParameters(const fs::path& folder, const OperatingParameters& params) {
-  const fs::path file = folder / kSettingsFileName;
-  // The settings file is never created here: only an existing, writable one is replaced.
-  if (!fileio::CanOpenForReadWrite(file)) return 'N';
-  const bool replaced =
-      fileio::ReplaceFile(file, [&params](std::ostream& out) { WriteRecord(out, params); });
-  return replaced ? 'S' : 'N';
+  // The settings file is never created here: only an existing, writable one gets the record;
+  // bytes after the record stay.
+  const auto record = EncodeSettings(params);
+  const fileio::StoreResult saved =
+      fileio::StoreFile(folder / kSettingsFileName, RecordBytes(record),
+                        fileio::Placement::LeadingRecord, fileio::Opening::Existing);
+  return saved.stored ? 'S' : 'N';
 }
 
 }  // namespace mtsim

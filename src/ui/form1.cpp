@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <exception>
-#include <fstream>
 #include <vector>
 
 #include "files/catalogue.h"
+#include "files/help_text.h"
 #include "files/settings.h"
 #include "ui/codepage.h"
 #include "ui/design.h"
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kTimerInterval = 100;        // ms
 constexpr int kListRefreshInterval = 100;  // ms, while the timer steps
-constexpr const char* kHelpFileName = "RE_Duvodizid_Ayuda.txt";
 const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
 
 QFont FontOf(const FontDesign& design) {
@@ -403,17 +402,13 @@ void TForm1::Button12Click() {
 }
 
 void TForm1::LoadHelpText() {
-  std::ifstream file(folder_ / kHelpFileName, std::ios::binary);
-  if (!file.is_open()) return;
+  // Missing, unreadable or no regular file: quietly nothing, and the list keeps its lines.
+  const std::optional<std::vector<std::string>> lines = ReadHelpText(folder_);
+  if (!lines) return;
   ClearDescriptions();
-  QStringList lines;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines << FromCodePage(line);
-  }
-  ListBox1->addItems(lines);
-  if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
+  QStringList shown;
+  for (const std::string& line : *lines) shown << FromCodePage(line);
+  ListBox1->addItems(shown);
 }
 
 // The question is asked by closeEvent, for this button and the window manager's close alike;

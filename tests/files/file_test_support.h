@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +14,11 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/machine_file.h"
+#include <algorithm>
+#include <functional>
 
 namespace mtsim::filetest {
 
@@ -51,6 +58,54 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << file;
 }
+
+// The mode a new file gets: 0644 less the process's umask.
+inline std::filesystem::perms OrdinaryMode() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return std::filesystem::perms(0644 & ~mask);
+}
+
+// The names in folder, sorted: to see that a save left nothing behind.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs check in a child process that is stopped after `seconds`: true when check returned true
+// in time. A check that hangs (a FIFO opened for reading) fails instead of stopping the tests.
+inline bool HoldsPromptly(const std::function<bool()>& check, unsigned seconds = 10) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(seconds);
+    bool held = false;
+    try {
+      held = check();
+    } catch (...) {
+    }
+    std::_Exit(held ? 0 : 1);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Machine, tape, input, test cases and last loaded name: everything a machine-file read may touch.
+struct MachineWorld {
+  MachineDefinition machine;
+  Tape tape;
+  InputString input;
+  TestCaseTable cases;
+  std::string lastLoadedName;
+
+  char Read(char kind, const std::filesystem::path& folder) {
+    return ReadMachineFile(kind, folder, machine, tape, input, cases, lastLoadedName);
+  }
+};
 
 inline std::filesystem::path TestDataDir() { return MTSIM_TEST_DATA_DIR; }
 

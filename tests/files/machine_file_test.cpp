@@ -18,18 +18,7 @@ using testing::InputOf;
 using testing::InputText;
 namespace fs = std::filesystem;
 
-// Machine, tape, input, test cases and last loaded name: everything a read may touch.
-struct World {
-  MachineDefinition machine;
-  Tape tape;
-  InputString input;
-  TestCaseTable cases;
-  std::string lastLoadedName;
-
-  char Read(char kind, const fs::path& folder) {
-    return ReadMachineFile(kind, folder, machine, tape, input, cases, lastLoadedName);
-  }
-};
+using World = filetest::MachineWorld;
 
 void SetAlphabet(std::array<char, kSlotCapacity + 1>& slots, std::uint8_t& count,
                  std::string_view chars) {

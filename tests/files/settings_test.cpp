@@ -99,7 +99,7 @@ TEST(SettingsFile, SaveReplacesTheWholeRecordKeepingBytesWithoutMeaning) {
   expected[36] = 'B';
   expected[41] = 'B';
   EXPECT_EQ(ReadBytes(folder / "Config.dat"), expected);
-  EXPECT_FALSE(fs::exists(folder / "Config.dat.~tmp"));
+  EXPECT_EQ(filetest::NamesIn(folder.path()), std::vector<std::string>{"Config.dat"});
 }
 
 struct KindCase {
@@ -211,30 +211,23 @@ TEST(SettingsFileReadOnly, ReadableButNotWritableFileIsUsedAsItIsAndSaveAnswersN
   EXPECT_EQ(ReadBytes(folder / "Config.dat"), bytes);
 }
 
-TEST(AtomicReplace, WriterFailingHalfWayLeavesTheOldFileWhole) {
+// Config.dat of mode 000 in a writable folder, as the unprivileged user (root reads any file):
+// replaced with the defaults, it gets ordinary permissions, so the next start reads it.
+TEST(SettingsFileUnreadable, ReplacedWithDefaultsAndReadableAtTheNextStart) {
   TempFolder folder;
-  const fs::path target = folder / "Config.dat";
-  WriteBytes(target, "old content");
-  EXPECT_THROW(fileio::ReplaceFile(target,
-                                   [](std::ostream& out) {
-                                     out << "half of the new";
-                                     throw std::ios_base::failure("disk full");
-                                   }),
-               std::ios_base::failure);
-  EXPECT_EQ(ReadBytes(target), "old content");
-  EXPECT_FALSE(fs::exists(folder / "Config.dat.~tmp"));
-}
-
-TEST(AtomicReplace, ReplacedFileKeepsItsPermissionsAndAStaleTemporaryIsOverwritten) {
-  TempFolder folder;
-  const fs::path target = folder / "VedOD-x.trn";
-  WriteBytes(target, "old");
-  fs::permissions(target, fs::perms(0640));
-  WriteBytes(folder / "VedOD-x.trn.~tmp", "left by an interrupted save, much longer than new");
-  ASSERT_TRUE(fileio::ReplaceFile(target, [](std::ostream& out) { out << "new"; }));
-  EXPECT_EQ(ReadBytes(target), "new");
-  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
-  EXPECT_FALSE(fs::exists(folder / "VedOD-x.trn.~tmp"));
+  WriteBytes(folder / "Config.dat", PatternedRecordBytes());
+  fs::permissions(folder / "Config.dat", fs::perms::none);
+  fs::permissions(folder.path(), fs::perms(0777));
+  const fs::path where = folder.path();
+  MTSIM_EXPECT_AS_UNPRIVILEGED_USER(([&where] {
+    OperatingParameters params;
+    MachineDefinition machine;
+    const bool created = LoadOperatingParameters(where, params, machine) == SettingsOrigin::Created;
+    return created && LoadOperatingParameters(where, params, machine) == SettingsOrigin::Read &&
+           params.autoInterval == 10;
+  }()));
+  EXPECT_EQ(fs::status(folder / "Config.dat").permissions(), filetest::OrdinaryMode());
+  EXPECT_EQ(ReadBytes(folder / "Config.dat"), DefaultRecordBytes());
 }
 
 }  // namespace

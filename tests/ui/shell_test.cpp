@@ -244,7 +244,7 @@ void ShellTest::coverPicture() {
   const QByteArray bytes = resource.readAll();
   QVERIFY(!DecodeJpeg(bytes).isNull());
   // A damaged picture gives no image and no stop.
-  QVERIFY(DecodeJpeg(QByteArray("\xFF\xD8\xFF\xE0 and then no picture", 27)).isNull());
+  QVERIFY(DecodeJpeg(QByteArray("\xFF\xD8\xFF\xE0 and then no picture")).isNull());
   QVERIFY(DecodeJpeg(QByteArray("not a picture at all")).isNull());
   QVERIFY(DecodeJpeg(QByteArray()).isNull());
   FormHarness h;
@@ -373,14 +373,16 @@ void ShellTest::abortByUserAndByBadCell() {
 
 void ShellTest::automaticCadence_data() {
   // The timer ticks every 100 ms; a step is due every max(interval, 1) ticks. Timed from the
-  // step made on entering automatic mode to the third step after it: at least the due time,
-  // and not much more (a loaded machine delays ticks, it never brings them forward).
+  // step made on entering automatic mode to the third step after it: at least the due time
+  // less the part of a tick already gone, one tick that a late timer makes up at once (it keeps
+  // its cadence) and the timer's 5 % leeway; and not much more, since a loaded machine only
+  // delays ticks.
   QTest::addColumn<int>("interval");
   QTest::addColumn<int>("earliestMs");
   QTest::addColumn<int>("latestMs");
-  QTest::newRow("interval 0: every tick") << 0 << 250 << 1500;
-  QTest::newRow("interval 1: every tick") << 1 << 250 << 1500;
-  QTest::newRow("interval 10: once a second") << 10 << 2900 << 6000;
+  QTest::newRow("interval 0: every tick") << 0 << 90 << 1500;
+  QTest::newRow("interval 1: every tick") << 1 << 90 << 1500;
+  QTest::newRow("interval 10: once a second") << 10 << 2650 << 6000;
 }
 
 void ShellTest::automaticCadence() {
