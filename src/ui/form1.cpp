@@ -11,8 +11,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "files/catalogue.h"
@@ -130,7 +132,12 @@ TForm1::~TForm1() = default;
 
 template <typename Handler>
 void TForm1::Connect(QPushButton* button, Handler handler) {
-  connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
+  // The pressed command is remembered so that a panel it opens can give the focus back to it.
+  connect(button, &QPushButton::clicked, this, [this, button, handler] {
+    QPushButton* outer = std::exchange(pressedCommand_, button);
+    Guard(handler);
+    pressedCommand_ = outer;
+  });
 }
 
 void TForm1::BuildControls() {
@@ -262,6 +269,7 @@ void TForm1::BuildControls() {
   Connect(Button11, &TForm1::Button11Click);
   connect(ListBox2, &QListWidget::itemClicked, this,
           [this] { Guard(&TForm1::ListBox2Click); });
+  BuildAccess();
 }
 
 // The one place where a failed action ends: the error box shows what the platform reported.
@@ -273,6 +281,10 @@ void TForm1::Guard(void (TForm1::*handler)()) {
   }
   // Outside automatic mode every line shows as soon as its command is done.
   if (run_.automatic != 'S') FlushDescriptions();
+  UpdateCoverage();
+  KeepFocus();
+  NameValues();
+  Announce();
 }
 
 // Every box goes through here: the tests' hook answers it, or the real modal box does.
@@ -290,6 +302,10 @@ bool TForm1::Confirm(const QString& text) { return Ask(DialogKind::Confirmation,
 void TForm1::ShowPanel(QWidget* panel, int left, int top) {
   panel->move(left, top);
   panel->show();
+  const bool open = std::any_of(openedPanels_.begin(), openedPanels_.end(),
+                                [panel](const OpenedPanel& opened) { return opened.panel == panel; });
+  if (!open) openedPanels_.push_back({panel, pressedCommand_ ? pressedCommand_ : focusWidget()});
+  panelToFocus_ = panel;
 }
 
 void TForm1::SetCondition(Condition condition) {
@@ -444,6 +460,7 @@ void TForm1::ShowTape(char highlight) {
   SetLabelText(Label11, QString::number(tape_.head));
   SetLabelText(Label4, QString::number(run_.stepCount));
   SetLabelText(Label10, FromCodePage(run_.lastMove));
+  NameTapeCells(highlight);
 }
 
 void TForm1::ClearStatusLine() {
@@ -605,13 +622,16 @@ void TForm1::FlushDescriptions() {
   if (pendingDescriptions_.isEmpty()) return;
   auto* list = ListBox1;
   list->addItems(pendingDescriptions_);
+  unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();
+  Announce();
 }
 
 void TForm1::ClearDescriptions() {
   listRefresh_->stop();
   pendingDescriptions_.clear();
+  unannouncedLine_.clear();
   ListBox1->clear();
 }
 
