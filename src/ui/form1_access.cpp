@@ -3,6 +3,7 @@
 // a control that can be used, and names that say what the tape, the grid and the values show.
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -44,6 +45,16 @@ QString CaptionOf(const QString& text) {
   return caption;
 }
 
+// A control under a panel or the cover picture is neither showing nor focusable.
+void MarkCovered(const QWidget* control, QAccessible::State& state) {
+  const auto* form = qobject_cast<const TForm1*>(control->window());
+  if (form && form->isCovered(control)) {
+    state.invisible = true;
+    state.offscreen = true;
+    state.focusable = false;
+  }
+}
+
 // A command button as the toolkit exposes it, except that a button under a panel or the
 // cover picture is not showing.
 class CommandAccessible : public QAccessibleWidget {
@@ -60,12 +71,7 @@ class CommandAccessible : public QAccessibleWidget {
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     if (button()->isDown()) state.pressed = true;
-    const auto* form = qobject_cast<const TForm1*>(widget()->window());
-    if (form && form->isCovered(widget())) {
-      state.invisible = true;
-      state.offscreen = true;
-      state.focusable = false;
-    }
+    MarkCovered(widget(), state);
     return state;
   }
 
@@ -92,17 +98,116 @@ class CommandAccessible : public QAccessibleWidget {
   QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
 };
 
-QAccessibleInterface* CommandAccessibleFactory(const QString& className, QObject* object) {
-  if (className != QLatin1String("QPushButton")) return nullptr;
-  auto* button = qobject_cast<QPushButton*>(object);
-  if (!button || !qobject_cast<TForm1*>(button->window())) return nullptr;
-  return new CommandAccessible(button);
+// An edit box as the toolkit exposes it (its text readable, selectable and editable), except
+// that a box under a panel is not showing.
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+ public:
+  explicit EditAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return edit()->text();
+    return QAccessibleWidget::text(kind);
+  }
+
+  void setText(QAccessible::Text kind, const QString& text) override {
+    if (kind != QAccessible::Value) {
+      QAccessibleWidget::setText(kind, text);
+    } else if (!edit()->isReadOnly()) {
+      edit()->setText(text);
+    }
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (edit()->isReadOnly()) {
+      state.readOnly = true;
+    } else {
+      state.editable = true;
+    }
+    state.selectableText = true;
+    if (edit()->hasSelectedText()) state.selected = true;
+    MarkCovered(widget(), state);
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // The text.
+  void selection(int index, int* start, int* end) const override {
+    *start = *end = 0;
+    if (index != 0 || !edit()->hasSelectedText()) return;
+    *start = edit()->selectionStart();
+    *end = *start + static_cast<int>(edit()->selectedText().size());
+  }
+  int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+  void addSelection(int start, int end) override { setSelection(0, start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) edit()->deselect();
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) edit()->setSelection(start, end - start);
+  }
+  int cursorPosition() const override { return edit()->cursorPosition(); }
+  void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+  QString text(int start, int end) const override {
+    return start > end ? QString() : edit()->text().mid(start, end - start);
+  }
+  int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+  QRect characterRect(int offset) const override {
+    const QString text = edit()->text();
+    const QFontMetrics metrics = edit()->fontMetrics();
+    const QRect inside = edit()->contentsRect();
+    const int width = metrics.horizontalAdvance(text);
+    const int left = edit()->alignment() & Qt::AlignHCenter ? inside.center().x() - width / 2 : inside.left() + 2;
+    const int x = left + metrics.horizontalAdvance(text.left(offset));
+    const int advance = offset < text.size() ? metrics.horizontalAdvance(text.at(offset)) : 1;
+    const QRect local(x, inside.center().y() - metrics.height() / 2, advance, metrics.height());
+    return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+  }
+  void scrollToSubstring(int start, int end) override {
+    edit()->setCursorPosition(end);
+    edit()->setCursorPosition(start);
+  }
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+
+  // Editing.
+  void deleteText(int start, int end) override { Edit(edit()->text().remove(start, end - start)); }
+  void insertText(int offset, const QString& text) override { Edit(edit()->text().insert(offset, text)); }
+  void replaceText(int start, int end, const QString& text) override {
+    Edit(edit()->text().replace(start, end - start, text));
+  }
+
+ private:
+  QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+  void Edit(const QString& text) {
+    if (!edit()->isReadOnly()) edit()->setText(text);
+  }
+};
+
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget || !qobject_cast<TForm1*>(widget->window())) return nullptr;
+  if (className == QLatin1String("QPushButton")) return new CommandAccessible(static_cast<QPushButton*>(widget));
+  if (className == QLatin1String("QLineEdit")) return new EditAccessible(static_cast<QLineEdit*>(widget));
+  return nullptr;
 }
 
 }  // namespace
 
 void TForm1::BuildAccess() {
-  QAccessible::installFactory(&CommandAccessibleFactory);
+  QAccessible::installFactory(&WindowAccessibleFactory);
 
   // The command column's keys leave the captions as designed. F10 (menus) and F12 are left to
   // the desktop; Alt+F4 asks the same exit question as Ctrl+Q.

@@ -39,7 +39,7 @@ QSet<QString> TabReached(const FormHarness& h) {
   return reached;
 }
 
-enum Setup { NoticeOpen, NoticeClosed, InputLoaded, ListOpen, DefinitionOpen };
+enum Setup { NoticeOpen, NoticeClosed, InputLoaded, ListOpen, DefinitionOpen, InputUnderDefinition };
 
 void Prepare(FormHarness& h, Setup setup) {
   h.writeMachine(SixStates(), "");
@@ -50,6 +50,11 @@ void Prepare(FormHarness& h, Setup setup) {
   if (setup == InputLoaded) h.loadMachineAndInput(QStringLiteral("<10>"));
   if (setup == ListOpen) h.press(Qt::Key_F2);
   if (setup == DefinitionOpen) h.press(Qt::Key_F3);
+  if (setup == InputUnderDefinition) {  // "Edita" shows the definition over "Cadena de Entrada"
+    h.loadMachineAndInput(QStringLiteral("<10>"));
+    h.press(Qt::Key_F4);
+    h.click("Button32");
+  }
 }
 
 }  // namespace
@@ -95,7 +100,7 @@ void AccessTest::namesDuringARun_data() {
   QTest::newRow("last move") << 1 << "Label10" << "Ultimo mov. cabezal: D" << value;
   QTest::newRow("condition") << 1 << "Label50" << "Condición: Manual" << value;
   QTest::newRow("halted state") << -1 << "Label3" << "Estado actual: u" << value;
-  QTest::newRow("no transition current after the halt") << -1 << GridCellName(5, 4) << "t, >: u, >, P" << text;
+  QTest::newRow("no transition current after the halt, under the report") << -1 << GridCellName(5, 4) << "t, >: u, >, P" << text;
   QTest::newRow("final state") << -1 << "Label37" << "Estado final: ALCANZADO" << value;
   QTest::newRow("head at end") << -1 << "Label38" << "Posición de cabezal: EXTREMO CADENA" << value;
   QTest::newRow("input traversed") << -1 << "Label39" << "Cadena de entrada: RECORRIDA" << value;
@@ -122,7 +127,14 @@ void AccessTest::namesDuringARun() {
   QAccessibleInterface* iface = Accessible(h, control);
   QCOMPARE(iface->text(QAccessible::Name), name);
   QCOMPARE(static_cast<int>(iface->role()), role);
-  QVERIFY(!iface->state().invisible);
+  // After the halt the report lies over part of the grid.
+  QCOMPARE(bool(iface->state().invisible), h.form().isCovered(h.get<QWidget>(control.toUtf8().constData())));
+  // An edit box's text stays readable through the text interface.
+  if (auto* edit = qobject_cast<QLineEdit*>(iface->object())) {
+    QVERIFY(iface->textInterface());
+    QCOMPARE(iface->textInterface()->text(0, iface->textInterface()->characterCount()), edit->text());
+    QCOMPARE(iface->text(QAccessible::Value), edit->text());
+  }
 }
 
 void AccessTest::coveredControls_data() {
@@ -141,6 +153,9 @@ void AccessTest::coveredControls_data() {
   QTest::newRow("grid cell under the definition") << int(DefinitionOpen) << GridCellName(3, 1) << true;
   QTest::newRow("grid cell above the definition") << int(DefinitionOpen) << GridCellName(1, 1) << false;
   QTest::newRow("sixth row under the definition") << int(DefinitionOpen) << GridCellName(6, 2) << true;
+  QTest::newRow("input box under the definition") << int(InputUnderDefinition) << "Edit29" << true;
+  QTest::newRow("input's button under the definition") << int(InputUnderDefinition) << "Button23" << true;
+  QTest::newRow("Edita below the definition") << int(InputUnderDefinition) << "Button32" << false;
 }
 
 void AccessTest::coveredControls() {
@@ -153,10 +168,7 @@ void AccessTest::coveredControls() {
   QVERIFY(widget->isVisible());
   QCOMPARE(h.form().isCovered(widget), covered);
   QAccessibleInterface* iface = Accessible(h, control);
-  if (qobject_cast<QPushButton*>(widget)) {
-    QCOMPARE(bool(iface->state().invisible), covered);
-    QCOMPARE(iface->role(), QAccessible::Button);
-  }
+  if (!qobject_cast<QListWidget*>(widget)) QCOMPARE(bool(iface->state().invisible), covered);
   QCOMPARE(bool(iface->state().focusable), !covered);
   QCOMPARE(TabReached(h).contains(control), !covered);
 }
