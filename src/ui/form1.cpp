@@ -283,7 +283,11 @@ void TForm1::Guard(void (TForm1::*handler)()) {
   if (run_.automatic != 'S') FlushDescriptions();
   UpdateCoverage();
   KeepFocus();
-  NameValues();
+  // While the timer steps, the names follow the list a few times a second.
+  if (run_.automatic != 'S') {
+    NameTapeCells();
+    NameValues();
+  }
   Announce();
 }
 
@@ -460,7 +464,6 @@ void TForm1::ShowTape(char highlight) {
   SetLabelText(Label11, QString::number(tape_.head));
   SetLabelText(Label4, QString::number(run_.stepCount));
   SetLabelText(Label10, FromCodePage(run_.lastMove));
-  NameTapeCells(highlight);
 }
 
 void TForm1::ClearStatusLine() {
@@ -625,6 +628,8 @@ void TForm1::FlushDescriptions() {
   unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();
+  NameTapeCells();
+  NameValues();
   Announce();
 }
 

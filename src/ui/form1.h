@@ -86,7 +86,7 @@ class TForm1 : public QWidget {
   void UpdateCoverage();
   void KeepFocus();
   void FocusInto(QWidget* panel);
-  void NameTapeCells(char highlight);
+  void NameTapeCells();
   void NameGridCell(int row, int column);
   void NameValues();
   void Announce();
@@ -217,8 +217,7 @@ class TForm1 : public QWidget {
     QString named;  // the text the name was made from
   };
   std::vector<NamedValue> namedValues_;
-  std::array<QString, kTapeLength> namedTape_{};
-  int namedHead_ = -1;
+  std::array<QString, kTapeLength> namedTape_{};  // the text and mark each name was made from
   QString announcedCondition_;
   QString unannouncedLine_;
   QElapsedTimer lastAnnouncement_;

@@ -23,6 +23,11 @@ namespace {
 // At most this often a line of a run on the timer is announced, in ms.
 constexpr qint64 kAnnouncementGap = 500;
 
+// What a tape cell's name was made from: its text, and this after it when the head is there.
+// A cell not yet named has a key no text gives.
+const QChar kMarkedKey(0x1);
+const QString kUnnamedKey(QChar(0x2));
+
 // True when upper is drawn over lower: below their nearest common parent, upper's branch was
 // raised later.
 bool DrawnOver(const QWidget* upper, const QWidget* lower) {
@@ -280,8 +285,8 @@ void TForm1::BuildAccess() {
       NameGridCell(r, c);
     }
   }
-  namedHead_ = -2;  // every tape cell is named the first time
-  NameTapeCells('N');
+  namedTape_.fill(kUnnamedKey);
+  NameTapeCells();
 }
 
 bool TForm1::isCovered(const QWidget* control) const {
@@ -384,19 +389,20 @@ void TForm1::KeepFocus() {
   }
 }
 
-// "Celda 3: 1, cabezal": renamed only where the symbol or the head's mark has changed.
-void TForm1::NameTapeCells(char highlight) {
-  const int head = highlight == 'S' ? tape_.head : -1;
+// "Celda 3: 1, cabezal", the head's cell being the one marked yellow; renamed only where the
+// symbol or the mark has changed.
+void TForm1::NameTapeCells() {
   for (int k = 0; k < kTapeLength; ++k) {
     QLineEdit* cell = tapeCells_[k];
     const QString text = cell->text();
-    if (text == namedTape_[k] && (k == head) == (k == namedHead_)) continue;
-    namedTape_[k] = text;
+    const bool marked = cell->palette().color(QPalette::Base).rgba() == kYellow;
+    const QString shown = marked ? text + kMarkedKey : text;
+    if (shown == namedTape_[k]) continue;
+    namedTape_[k] = shown;
     QString name = QStringLiteral("Celda %1: %2").arg(k).arg(text);
-    if (k == head) name += QStringLiteral(", cabezal");
+    if (marked) name += QStringLiteral(", cabezal");
     cell->setAccessibleName(name);
   }
-  namedHead_ = head;
 }
 
 // "p, 0: q, 1, D" from the row's state, the column's symbol and the text; the colour's meaning

@@ -88,6 +88,8 @@ void AccessTest::namesDuringARun_data() {
   QTest::newRow("first transition is current") << 0 << GridCellName(1, 2) << "p, 1: q, 1, D, transición actual" << text;
   QTest::newRow("head moved on") << 1 << TapeCellName(2) << "Celda 2: 0, cabezal" << text;
   QTest::newRow("head's old cell") << 1 << TapeCellName(1) << "Celda 1: 1" << text;
+  QTest::newRow("head moved back left") << 4 << TapeCellName(3) << "Celda 3: >, cabezal" << text;
+  QTest::newRow("cell the head left to the left") << 4 << TapeCellName(4) << "Celda 4: b" << text;
   QTest::newRow("current transition moved on") << 1 << GridCellName(2, 1) << "q, 0: r, 0, D, transición actual" << text;
   QTest::newRow("previous transition") << 1 << GridCellName(1, 2) << "p, 1: q, 1, D" << text;
   QTest::newRow("sixth row") << 1 << GridCellName(6, 1) << "u, 0: -, -, -" << text;
