@@ -39,7 +39,7 @@ QSet<QString> TabReached(const FormHarness& h) {
   return reached;
 }
 
-enum Setup { NoticeOpen, NoticeClosed, InputLoaded, ListOpen, DefinitionOpen, InputUnderDefinition };
+enum Setup { NoticeOpen, NoticeClosed, InputLoaded, RunStarted, ListOpen, DefinitionOpen, InputUnderDefinition };
 
 void Prepare(FormHarness& h, Setup setup) {
   h.writeMachine(SixStates(), "");
@@ -47,7 +47,8 @@ void Prepare(FormHarness& h, Setup setup) {
   if (!h.activate()) qFatal("the window did not become active");
   if (setup == NoticeOpen) return;
   h.press(Qt::Key_Return);  // the notice's "Cierra" has the focus
-  if (setup == InputLoaded) h.loadMachineAndInput(QStringLiteral("<10>"));
+  if (setup == InputLoaded || setup == RunStarted) h.loadMachineAndInput(QStringLiteral("<10>"));
+  if (setup == RunStarted) h.click("Button4");
   if (setup == ListOpen) h.press(Qt::Key_F2);
   if (setup == DefinitionOpen) h.press(Qt::Key_F3);
   if (setup == InputUnderDefinition) {  // "Edita" shows the definition over "Cadena de Entrada"
@@ -71,6 +72,7 @@ class AccessTest : public QObject {
   void panelKeys();
   void commandKeysOnlyWhereAClickWould_data();
   void commandKeysOnlyWhereAClickWould();
+  void helpByKey();
   void machineListByKeys();
   void automaticRunAnnouncedAFewTimesASecond();
 };
@@ -208,15 +210,28 @@ void AccessTest::panelKeys() {
 void AccessTest::commandKeysOnlyWhereAClickWould_data() {
   QTest::addColumn<int>("setup");
   QTest::addColumn<int>("key");
-  QTest::addColumn<QString>("condition");  // after the key
+  QTest::addColumn<QString>("condition");   // after the key
   QTest::addColumn<QString>("shownPanel");  // empty: none
-  QTest::newRow("F2 under the notice") << int(NoticeOpen) << int(Qt::Key_F2) << "No cargada" << "";
-  QTest::newRow("F3 under the notice") << int(NoticeOpen) << int(Qt::Key_F3) << "No cargada" << "";
-  QTest::newRow("F5 under the picture") << int(NoticeClosed) << int(Qt::Key_F5) << "No cargada" << "";
-  QTest::newRow("F6 disabled before the start") << int(InputLoaded) << int(Qt::Key_F6) << "Disponible" << "";
-  QTest::newRow("F5 starts") << int(InputLoaded) << int(Qt::Key_F5) << "Inicia" << "";
-  QTest::newRow("F3 opens the definition") << int(NoticeClosed) << int(Qt::Key_F3) << "En edición" << "GroupBox11";
-  QTest::newRow("F2 with a machine loaded") << int(InputLoaded) << int(Qt::Key_F2) << "Disponible" << "";
+  QTest::addColumn<QString>("message");     // empty: none
+  const QString none;
+  QTest::newRow("F2 under the notice") << int(NoticeOpen) << int(Qt::Key_F2) << "No cargada" << none << none;
+  QTest::newRow("F3 under the notice") << int(NoticeOpen) << int(Qt::Key_F3) << "No cargada" << none << none;
+  QTest::newRow("F5 under the picture") << int(NoticeClosed) << int(Qt::Key_F5) << "No cargada" << none << none;
+  QTest::newRow("F8 under the picture") << int(NoticeClosed) << int(Qt::Key_F8) << "No cargada" << none << none;
+  QTest::newRow("F6 disabled before the start") << int(InputLoaded) << int(Qt::Key_F6) << "Disponible" << none << none;
+  QTest::newRow("F5 starts") << int(InputLoaded) << int(Qt::Key_F5) << "Inicia" << none << none;
+  QTest::newRow("F6 steps") << int(RunStarted) << int(Qt::Key_F6) << "Manual" << none << none;
+  QTest::newRow("F7 disabled before a step") << int(RunStarted) << int(Qt::Key_F7) << "Inicia" << none << none;
+  QTest::newRow("F8 aborts") << int(RunStarted) << int(Qt::Key_F8) << "Suspendida" << none
+                             << "Proceso de simulación abortado";
+  QTest::newRow("F3 opens the definition") << int(NoticeClosed) << int(Qt::Key_F3) << "En edición" << "GroupBox11" << none;
+  QTest::newRow("F2 with a machine loaded") << int(InputLoaded) << int(Qt::Key_F2) << "Disponible" << none
+                                            << "ERROR: Máquina cargada";
+  QTest::newRow("F4 without a machine") << int(NoticeClosed) << int(Qt::Key_F4) << "No cargada" << none
+                                        << "ERROR: No hay MT cargada";
+  QTest::newRow("F9 without cases") << int(InputLoaded) << int(Qt::Key_F9) << "Disponible" << none
+                                    << "Hay 0 casos y son necesarios 4";
+  QTest::newRow("F11 opens the parameters") << int(NoticeClosed) << int(Qt::Key_F11) << "No cargada" << "GroupBox6" << none;
 }
 
 void AccessTest::commandKeysOnlyWhereAClickWould() {
@@ -224,6 +239,7 @@ void AccessTest::commandKeysOnlyWhereAClickWould() {
   QFETCH(int, key);
   QFETCH(QString, condition);
   QFETCH(QString, shownPanel);
+  QFETCH(QString, message);
   FormHarness h;
   Prepare(h, static_cast<Setup>(setup));
   const std::size_t dialogs = h.dialogs.size();
@@ -232,14 +248,23 @@ void AccessTest::commandKeysOnlyWhereAClickWould() {
   for (const char* panel : {"GroupBox3", "GroupBox6", "GroupBox7", "GroupBox10", "GroupBox11"}) {
     QCOMPARE(h.visible(panel), shownPanel == QLatin1String(panel));
   }
-  // "Lee Máquina" with a machine loaded answers as its click does.
-  if (key == Qt::Key_F2 && setup == InputLoaded) {
-    QCOMPARE(h.lastText(), QStringLiteral("ERROR: Máquina cargada"));
-  } else {
-    QCOMPARE(h.dialogs.size(), dialogs);
-  }
+  QCOMPARE(h.dialogs.size(), dialogs + (message.isEmpty() ? 0 : 1));
+  if (!message.isEmpty()) QCOMPARE(h.lastText(), message);
   QWidget* focus = QApplication::focusWidget();
   QVERIFY(focus && focus->isVisible() && focus->isEnabled() && !h.form().isCovered(focus));
+}
+
+// F1 shows the help and hides it again, as its button does.
+void AccessTest::helpByKey() {
+  FormHarness h;
+  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\nSegunda linea\r\n");
+  Prepare(h, NoticeClosed);
+  h.press(Qt::Key_F1);
+  QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
+  QCOMPARE(h.lines("ListBox1"), (QStringList{"AYUDA", "Segunda linea"}));
+  h.press(Qt::Key_F1);
+  QCOMPARE(h.text("Button12"), QStringLiteral("Muestra ayuda"));
+  QVERIFY(h.lines("ListBox1").isEmpty());
 }
 
 // The arrows move the selection, Enter loads the selected line as a click on it does, and the
