@@ -141,6 +141,7 @@ void TForm1::Connect(QPushButton* button, Handler handler) {
 }
 
 void TForm1::BuildControls() {
+  InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kWindowCaption);
   setAutoFillBackground(true);

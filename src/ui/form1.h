@@ -30,6 +30,10 @@ class QFrame;
 
 namespace mtsim {
 
+// How the window's buttons and edit boxes are exposed to assistive technologies; installed
+// before the window builds its first control.
+void InstallWindowAccessibility();
+
 class TForm1 : public QWidget {
   Q_OBJECT
 

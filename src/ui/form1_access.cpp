@@ -211,8 +211,11 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
 
 }  // namespace
 
+// Before the first control is built: an assistive technology already listening asks for each
+// control's interface as soon as it exists, and the first one given is kept.
+void InstallWindowAccessibility() { QAccessible::installFactory(&WindowAccessibleFactory); }
+
 void TForm1::BuildAccess() {
-  QAccessible::installFactory(&WindowAccessibleFactory);
 
   // The command column's keys leave the captions as designed. F10 (menus) and F12 are left to
   // the desktop; Alt+F4 asks the same exit question as Ctrl+Q.
