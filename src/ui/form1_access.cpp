@@ -335,6 +335,16 @@ void TForm1::UpdateCoverage() {
   }
   if (places == coveringPlaces_) return;
   coveringPlaces_ = std::move(places);
+  // The toolkit's list cannot be told that it is covered; a list wholly under a panel is hidden
+  // instead, which shows the same. The window never hides its lists otherwise.
+  for (QListWidget* list : {ListBox1, ListBox2}) {
+    const QRect place(list->mapTo(this, QPoint(0, 0)), list->size());
+    const bool wholly = std::any_of(coverings_.begin(), coverings_.end(), [&](const QWidget* cover) {
+      return cover->isVisible() && !cover->isAncestorOf(list) &&
+             QRect(cover->mapTo(this, QPoint(0, 0)), cover->size()).contains(place) && DrawnOver(cover, list);
+    });
+    if (list->isHidden() != wholly && (wholly || list->parentWidget()->isVisible())) list->setHidden(wholly);
+  }
   for (const auto& [control, policy] : focusables_) {
     const Qt::FocusPolicy now = isCovered(control) ? Qt::NoFocus : policy;
     if (control->focusPolicy() == now) continue;

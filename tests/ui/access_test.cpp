@@ -144,35 +144,39 @@ void AccessTest::namesDuringARun() {
 void AccessTest::coveredControls_data() {
   QTest::addColumn<int>("setup");
   QTest::addColumn<QString>("control");
-  QTest::addColumn<bool>("covered");
-  QTest::newRow("commands under the notice") << int(NoticeOpen) << "Button5" << true;
-  QTest::newRow("exit below the notice") << int(NoticeOpen) << "Button7" << false;
-  QTest::newRow("notice's own button") << int(NoticeOpen) << "Button14" << false;
+  QTest::addColumn<bool>("covered");  // by its centre: out of the Tab order
+  QTest::addColumn<bool>("showing");  // to a screen reader; a list only hides when wholly covered
+  QTest::newRow("commands under the notice") << int(NoticeOpen) << "Button5" << true << false;
+  QTest::newRow("exit below the notice") << int(NoticeOpen) << "Button7" << false << true;
+  QTest::newRow("notice's own button") << int(NoticeOpen) << "Button14" << false << true;
   for (const char* run : {"Button4", "Button1", "Button2", "Button3"}) {
-    QTest::addRow("%s under the picture", run) << int(NoticeClosed) << run << true;
+    QTest::addRow("%s under the picture", run) << int(NoticeClosed) << run << true << false;
   }
-  QTest::newRow("start uncovered with an input") << int(InputLoaded) << "Button4" << false;
-  QTest::newRow("list under the machine list") << int(ListOpen) << "ListBox1" << true;
-  QTest::newRow("machine list itself") << int(ListOpen) << "ListBox2" << false;
-  QTest::newRow("grid cell under the definition") << int(DefinitionOpen) << GridCellName(3, 1) << true;
-  QTest::newRow("grid cell above the definition") << int(DefinitionOpen) << GridCellName(1, 1) << false;
-  QTest::newRow("sixth row under the definition") << int(DefinitionOpen) << GridCellName(6, 2) << true;
-  QTest::newRow("input box under the definition") << int(InputUnderDefinition) << "Edit29" << true;
-  QTest::newRow("input's button under the definition") << int(InputUnderDefinition) << "Button23" << true;
-  QTest::newRow("Edita below the definition") << int(InputUnderDefinition) << "Button32" << false;
+  QTest::newRow("start uncovered with an input") << int(InputLoaded) << "Button4" << false << true;
+  QTest::newRow("list under the machine list") << int(ListOpen) << "ListBox1" << true << false;
+  QTest::newRow("machine list itself") << int(ListOpen) << "ListBox2" << false << true;
+  QTest::newRow("list partly under the notice") << int(NoticeOpen) << "ListBox1" << true << true;
+  QTest::newRow("list uncovered") << int(NoticeClosed) << "ListBox1" << false << true;
+  QTest::newRow("grid cell under the definition") << int(DefinitionOpen) << GridCellName(3, 1) << true << false;
+  QTest::newRow("grid cell above the definition") << int(DefinitionOpen) << GridCellName(1, 1) << false << true;
+  QTest::newRow("sixth row under the definition") << int(DefinitionOpen) << GridCellName(6, 2) << true << false;
+  QTest::newRow("input box under the definition") << int(InputUnderDefinition) << "Edit29" << true << false;
+  QTest::newRow("input's button under the definition") << int(InputUnderDefinition) << "Button23" << true << false;
+  QTest::newRow("Edita below the definition") << int(InputUnderDefinition) << "Button32" << false << true;
 }
 
 void AccessTest::coveredControls() {
   QFETCH(int, setup);
   QFETCH(QString, control);
   QFETCH(bool, covered);
+  QFETCH(bool, showing);
   FormHarness h;
   Prepare(h, static_cast<Setup>(setup));
   auto* widget = h.get<QWidget>(control.toUtf8().constData());
-  QVERIFY(widget->isVisible());
+  QVERIFY(widget->parentWidget()->isVisible());
   QCOMPARE(h.form().isCovered(widget), covered);
   QAccessibleInterface* iface = Accessible(h, control);
-  if (!qobject_cast<QListWidget*>(widget)) QCOMPARE(bool(iface->state().invisible), covered);
+  QCOMPARE(bool(iface->state().invisible), !showing);
   QCOMPARE(bool(iface->state().focusable), !covered);
   QCOMPARE(TabReached(h).contains(control), !covered);
 }
