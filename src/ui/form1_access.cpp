@@ -216,7 +216,6 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
 void InstallWindowAccessibility() { QAccessible::installFactory(&WindowAccessibleFactory); }
 
 void TForm1::BuildAccess() {
-
   // The command column's keys leave the captions as designed. F10 (menus) and F12 are left to
   // the desktop; Alt+F4 asks the same exit question as Ctrl+Q.
   const std::pair<QPushButton*, QKeySequence> commandKeys[] = {
@@ -261,13 +260,13 @@ void TForm1::BuildAccess() {
     if (control->focusPolicy() != Qt::NoFocus) focusables_.emplace_back(control, control->focusPolicy());
   }
 
-  // Names: the edits by their captions, the values by caption and value.
-  const std::pair<QWidget*, QString> edits[] = {
+  // Names: the edit boxes and the machine list by their captions, the values by caption and value.
+  const std::pair<QWidget*, QString> captioned[] = {
       {Edit29, GroupBox10->title()}, {Edit30, Label60->text()}, {Edit31, Label61->text()},
       {Edit33, Label62->text()},     {Edit34, Label76->text()}, {Edit32, Label43->text()},
       {Edit38, Label44->text()},     {Edit22, Label23->text()}, {Edit23, Label24->text()},
       {Edit36, Label68->text()},     {ListBox2, GroupBox3->title()}};
-  for (const auto& [edit, caption] : edits) edit->setAccessibleName(CaptionOf(caption));
+  for (const auto& [control, caption] : captioned) control->setAccessibleName(CaptionOf(caption));
   ListBox2->setAccessibleDescription(QStringLiteral("Elija con las flechas y cargue con Enter"));
   namedValues_ = {{Label3, CaptionOf(Label1->text()), {}},    {Label9, CaptionOf(Label47->text()), {}},
                   {Label11, CaptionOf(Label2->text()), {}},   {Label4, CaptionOf(Label48->text()), {}},
