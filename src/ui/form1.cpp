@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "files/catalogue.h"
@@ -129,10 +131,16 @@ TForm1::~TForm1() = default;
 
 template <typename Handler>
 void TForm1::Connect(QPushButton* button, Handler handler) {
-  connect(button, &QPushButton::clicked, this, [this, handler] { Guard(handler); });
+  // The pressed command is remembered so that a panel it opens can give the focus back to it.
+  connect(button, &QPushButton::clicked, this, [this, button, handler] {
+    QPushButton* outer = std::exchange(pressedCommand_, button);
+    Guard(handler);
+    pressedCommand_ = outer;
+  });
 }
 
 void TForm1::BuildControls() {
+  InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kWindowCaption);
   setAutoFillBackground(true);
@@ -261,6 +269,7 @@ void TForm1::BuildControls() {
   Connect(Button11, &TForm1::Button11Click);
   connect(ListBox2, &QListWidget::itemClicked, this,
           [this] { Guard(&TForm1::ListBox2Click); });
+  BuildAccess();
 }
 
 // The one place where a failed action ends: the error box shows what the platform reported.
@@ -272,6 +281,14 @@ void TForm1::Guard(void (TForm1::*handler)()) {
   }
   // Outside automatic mode every line shows as soon as its command is done.
   if (run_.automatic != 'S') FlushDescriptions();
+  UpdateCoverage();
+  KeepFocus();
+  // While the timer steps, the names follow the list a few times a second.
+  if (run_.automatic != 'S') {
+    NameTapeCells();
+    NameValues();
+  }
+  Announce();
 }
 
 // Every box goes through here: the tests' hook answers it, or the real modal box does.
@@ -289,6 +306,10 @@ bool TForm1::Confirm(const QString& text) { return Ask(DialogKind::Confirmation,
 void TForm1::ShowPanel(QWidget* panel, int left, int top) {
   panel->move(left, top);
   panel->show();
+  const bool open = std::any_of(openedPanels_.begin(), openedPanels_.end(),
+                                [panel](const OpenedPanel& opened) { return opened.panel == panel; });
+  if (!open) openedPanels_.push_back({panel, pressedCommand_ ? pressedCommand_ : focusWidget()});
+  panelToFocus_ = panel;
 }
 
 void TForm1::SetCondition(Condition condition) {
@@ -600,13 +621,18 @@ void TForm1::FlushDescriptions() {
   if (pendingDescriptions_.isEmpty()) return;
   auto* list = ListBox1;
   list->addItems(pendingDescriptions_);
+  unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();
+  NameTapeCells();
+  NameValues();
+  Announce();
 }
 
 void TForm1::ClearDescriptions() {
   listRefresh_->stop();
   pendingDescriptions_.clear();
+  unannouncedLine_.clear();
   ListBox1->clear();
 }
 

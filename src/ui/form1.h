@@ -2,11 +2,14 @@
 // for everything but the showing.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/catalogue.h"
 #include "files/settings.h"
@@ -26,6 +29,10 @@ class QTimer;
 class QFrame;
 
 namespace mtsim {
+
+// How the window's buttons and edit boxes are exposed to assistive technologies; installed
+// before the window builds its first control.
+void InstallWindowAccessibility();
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -47,6 +54,15 @@ class TForm1 : public QWidget {
   bool startupDone() const { return startupDone_; }
   bool exitConfirmed() const { return exitConfirmed_; }
 
+  // A control lies under a shown panel or the cover picture when its centre does: it cannot be
+  // clicked, so it is out of the Tab order and not exposed as showing.
+  bool isCovered(const QWidget* control) const;
+
+ signals:
+  // Each announcement to a screen reader, as its value-change event goes out (the event reaches
+  // nothing while no assistive technology listens).
+  void announced(QObject* control, const QString& text);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -65,6 +81,20 @@ class TForm1 : public QWidget {
   void ShowPanel(QWidget* panel, int left, int top);
   void SetCondition(Condition condition);
   void ShowCondition();
+
+  // Keyboard and screen readers (form1_access.cpp).
+  void BuildAccess();
+  void PressIfReachable(QPushButton* button);
+  void PressPanelDefault(QWidget* panel, QPushButton* main);
+  bool Reachable(const QWidget* control) const;
+  void UpdateCoverage();
+  void KeepFocus();
+  void FocusInto(QWidget* panel);
+  void NameTapeCells();
+  void NameGridCell(int row, int column);
+  void NameValues();
+  void Announce();
+  void AnnounceValue(QObject* control, const QString& text);
 
   // Start-up, notice, help and exit.
   void ApplyOuterSize();
@@ -172,6 +202,29 @@ class TForm1 : public QWidget {
   QTimer* timer_ = nullptr;
   QTimer* listRefresh_ = nullptr;
   QStringList pendingDescriptions_;  // lines of the run not yet added to the list
+
+  // Keyboard focus: the command being pressed, the panels opened with what opened them.
+  QPushButton* pressedCommand_ = nullptr;
+  struct OpenedPanel {
+    QWidget* panel;
+    QPointer<QWidget> opener;  // the command, or what had the focus when a run opened it
+  };
+  std::vector<OpenedPanel> openedPanels_;
+  QWidget* panelToFocus_ = nullptr;
+  std::vector<QWidget*> coverings_;    // the panels and the cover picture
+  std::vector<QRect> coveringPlaces_;  // where each lay when coverage was last worked out
+  std::vector<std::pair<QWidget*, Qt::FocusPolicy>> focusables_;  // what Tab reaches when shown
+  // Screen readers: what the names were made from, and the last announcements.
+  struct NamedValue {
+    QWidget* value;  // a label, or a button showing a setting
+    QString caption;
+    QString named;  // the text the name was made from
+  };
+  std::vector<NamedValue> namedValues_;
+  std::array<QString, kTapeLength> namedTape_{};  // the text and mark each name was made from
+  QString announcedCondition_;
+  QString unannouncedLine_;
+  QElapsedTimer lastAnnouncement_;
 };
 
 }  // namespace mtsim

@@ -44,6 +44,7 @@ void TForm1::SetGridCell(int row, int column, const QString& text) {
 void TForm1::SetGridCellColor(int row, int column, QRgb colour) {
   if (!InGrid(row, column)) return;
   SetColour(gridCells_[row][column], QPalette::Base, colour);
+  NameGridCell(row, column);
 }
 
 void TForm1::BlankGrid() {
@@ -116,11 +117,13 @@ void TForm1::CopyGridToTable(int rows, int columns) {
 void TForm1::SetStateHeader(int row, char c) {
   if (row < 1 || row > kMaxStates) return;
   rowHeaders_[row]->setText(FromCodePage(c));
+  for (int column = 1; column <= kMaxSymbols; ++column) NameGridCell(row, column);
 }
 
 void TForm1::SetSymbolHeader(int column, char c) {
   if (column < 1 || column > kMaxSymbols) return;
   columnHeaders_[column]->setText(FromCodePage(c));
+  for (int row = 1; row <= kMaxStates; ++row) NameGridCell(row, column);
 }
 
 void TForm1::ShowStateHeaders() {

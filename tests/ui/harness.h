@@ -149,6 +149,27 @@ class FormHarness {
     return clicks;
   }
 
+  // Makes the window the active one, so that it has the keyboard focus and its keys work.
+  bool activate() const {
+    form_->activateWindow();
+    return QTest::qWaitForWindowActive(form_.get());
+  }
+
+  // A key pressed where the keyboard focus is, as a user at the keyboard would.
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : form_.get(), key, modifiers);
+  }
+
+  // Text typed where the keyboard focus is.
+  void typeKeys(const QString& text) const { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+  // The design name of the control with the keyboard focus.
+  QString focused() const {
+    const QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QString();
+  }
+
   // The text of grid cell (row, column), both from 1.
   QString cell(int row, int column) const {
     return get<QLineEdit>(GridCellName(row, column).toUtf8().constData())->text();
