@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <exception>
 #include <fstream>
 #include <vector>
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int kTimerInterval = 100;        // ms
 constexpr int kListRefreshInterval = 100;  // ms, while the timer steps
+constexpr QRgb kLightFace = 0xFFEFEFEF;        // a light theme's button face
+constexpr QRgb kLightGreyedText = 0xFFBEBEBE;  // and its disabled caption
 constexpr const char* kHelpFileName = "RE_Duvodizid_Ayuda.txt";
 const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
 
@@ -41,6 +45,21 @@ QFont FontOf(const FontDesign& design) {
   font.setBold(design.bold);
   font.setItalic(design.italic);
   return font;
+}
+
+// The designed caption colour on a light face whatever the desktop's theme; a disabled button
+// shows the platform's greyed caption, or on a dark theme the greyed caption of a light one.
+void SetButtonColours(QPushButton* button, QRgb caption) {
+  const QPalette platform = QApplication::palette(button);
+  const bool lightFace = platform.color(QPalette::Button).lightness() >= 128;
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, lightFace ? platform.color(QPalette::Button) : kLightFace);
+  palette.setColor(QPalette::Active, QPalette::ButtonText, QColor::fromRgb(caption));
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, QColor::fromRgb(caption));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   lightFace ? platform.color(QPalette::Disabled, QPalette::ButtonText)
+                             : QColor::fromRgb(kLightGreyedText));
+  button->setPalette(palette);
 }
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
@@ -55,9 +74,14 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
       widget = box;
       break;
     }
-    case ControlKind::Label:
-      widget = new QLabel(text, parent);
+    case ControlKind::Label: {
+      // Labels show machines' and users' texts exactly as they are, never as markup.
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(text);
+      widget = label;
       break;
+    }
     case ControlKind::LineEdit:
       widget = new QLineEdit(text, parent);
       break;
@@ -88,15 +112,16 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
   }
   widget->setObjectName(QString::fromUtf8(design.name));
   if (design.font.family) widget->setFont(FontOf(design.font));
-  if (design.kind == ControlKind::Label && design.foreground) {
-    SetColour(widget, QPalette::WindowText, design.foreground);
+  // Every text stands on a designed background (the window's, a panel's or its own), so its
+  // colour is fixed too: the designed one, else black.
+  const QRgb foreground = design.foreground ? design.foreground : kBlack;
+  if (design.kind == ControlKind::Label) SetColour(widget, QPalette::WindowText, foreground);
+  if (design.kind == ControlKind::Button) {
+    SetButtonColours(static_cast<QPushButton*>(widget), foreground);
   }
-  if (design.kind == ControlKind::Button && design.foreground) {
-    SetColour(widget, QPalette::ButtonText, design.foreground);
-  }
-  if ((design.kind == ControlKind::LineEdit || design.kind == ControlKind::ListBox)) {
-    if (design.background) SetColour(widget, QPalette::Base, design.background);
-    if (design.foreground) SetColour(widget, QPalette::Text, design.foreground);
+  if ((design.kind == ControlKind::LineEdit || design.kind == ControlKind::ListBox) &&
+      design.background) {
+    SetFieldColours(widget, design.background, foreground);
   }
   if (design.width > 0 && design.height > 0) {
     widget->setGeometry(design.left, design.top, design.width, design.height);
@@ -118,6 +143,8 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(kTimerInterval);
+  // Never early: a coarse timer may fire up to 5 % before its time.
+  timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Guard(&TForm1::Timer1Timer); });
   timer_->start();
   listRefresh_ = new QTimer(this);
@@ -138,6 +165,7 @@ void TForm1::BuildControls() {
   setWindowTitle(kWindowCaption);
   setAutoFillBackground(true);
   SetColour(this, QPalette::Window, kWindowColour);
+  SetColour(this, QPalette::WindowText, kBlack);
   setFont(FontOf({"Arial", 11, true, true}));
   move(14, 27);
   resize(980, 540);
@@ -169,6 +197,7 @@ void TForm1::BuildControls() {
       cell->setObjectName(GridCellName(r, c));
       cell->setFont(cellFont);
       cell->setTextMargins(0, 0, 0, 0);
+      SetFieldColours(cell, kWhite, kBlack);
       const QPoint origin = onWindow ? gridBox->pos() : QPoint(0, 0);
       cell->setGeometry(origin.x() + kGridColumnLefts[c - 1], origin.y() + kGridRowTops[r - 1], 54, 22);
       gridCells_[r][c] = cell;
@@ -176,7 +205,9 @@ void TForm1::BuildControls() {
   }
   const QFont headerFont = FontOf({"Arial", 15, true, false});
   for (int r = 1; r <= kMaxStates; ++r) {
-    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    auto* header = new QLabel(gridBox);
+    header->setTextFormat(Qt::PlainText);
+    header->setText(QStringLiteral("X"));
     header->setObjectName(QString::fromUtf8(kRowHeaderNames[r - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
@@ -184,7 +215,9 @@ void TForm1::BuildControls() {
     rowHeaders_[r] = header;
   }
   for (int c = 1; c <= kMaxSymbols; ++c) {
-    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    auto* header = new QLabel(gridBox);
+    header->setTextFormat(Qt::PlainText);
+    header->setText(QStringLiteral("X"));
     header->setObjectName(QString::fromUtf8(kColumnHeaderNames[c - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
@@ -202,6 +235,7 @@ void TForm1::BuildControls() {
     cell->setAlignment(Qt::AlignCenter);
     cell->setTextMargins(0, 0, 0, 0);
     cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
+    SetFieldColours(cell, kWhite, kBlack);
     cell->setFocusPolicy(Qt::NoFocus);
     if (k < kLastCell) {
       cell->setGeometry(8 + 38 * k, 18, 38, 57);
@@ -311,7 +345,7 @@ struct RunPhaseDesign {
 constexpr RunPhaseDesign kRunPhases[] = {
     //  Inicia  Próximo Automát. Aborta  Button2       Panel1
     {kKeep, kKeep, kKeep, kKeep, nullptr, kOn},          // NoInput
-    {kOn, kOff, kOff, kOff, nullptr, kOff},              // Ready
+    {kOn, kOff, kOff, kOff, "Automático", kOff},         // Ready
     {kOff, kOn, kOff, kOn, nullptr, kKeep},              // Started
     {kOff, kOn, kOn, kOn, "Automático", kKeep},          // Manual
     {kOff, kOff, kKeep, kOn, "Manual", kKeep},           // Automatic
@@ -345,6 +379,7 @@ void TForm1::showEvent(QShowEvent* event) {
   // texts are never seen.
   if (!startupDone_) {
     startupDone_ = true;
+    windowHandle()->installEventFilter(this);
     Guard(&TForm1::FormActivate);
   }
 }
@@ -412,7 +447,7 @@ void TForm1::LoadHelpText() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines << FromCodePage(line);
   }
-  ListBox1->addItems(lines);
+  AddListLines(ListBox1, lines);
   if (file.bad()) throw std::ios_base::failure("I/O error reading '" + std::string(kHelpFileName) + "'.");
 }
 
@@ -421,12 +456,28 @@ void TForm1::LoadHelpText() {
 void TForm1::Button7Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!exitConfirmed_ && !Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) {
-    event->ignore();
-    return;
+  if (!exitConfirmed_) {
+    exitQuestionOpen_ = true;
+    const bool confirmed = Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+    exitQuestionOpen_ = false;
+    if (!confirmed) {
+      event->ignore();
+      return;
+    }
   }
   exitConfirmed_ = true;
   event->accept();
+}
+
+// While the exit question is open, a further close request (the window manager's close, Alt+F4)
+// would be taken as granted by the window that is already closing: it is refused here, so that
+// only the question's OK ends the program.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Close && exitQuestionOpen_) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- tape, input, status line
@@ -437,7 +488,7 @@ void TForm1::ShowTape(char highlight) {
     const QString shown = FromCodePage(tape_.cells[k]);
     if (cell->text() != shown) cell->setText(shown);
     const bool marked = highlight == 'S' && k == tape_.head;
-    SetColour(cell, QPalette::Base, marked ? kYellow : kWhite);
+    SetFieldColours(cell, marked ? kYellow : kWhite, kBlack);
   }
   SetLabelText(Label3, FromCodePage(run_.currentState));
   SetLabelText(Label9, FromCodePage(run_.previousState));
@@ -476,6 +527,13 @@ void TForm1::Button23Click() {
   if (text.empty() || text.size() > static_cast<std::size_t>(kTapeLength) || !representable) {
     ShowMessage(QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
     return;
+  }
+  // A new input ends an automatic run, which would otherwise step on with no command enabled
+  // that stops it.
+  if (run_.automatic == 'S') {
+    run_.automatic = 'N';
+    run_.runStarted = 'N';
+    SetCondition(Condition::Suspended);
   }
   LoadInput(tape_, input_, text);
   GroupBox10->hide();
@@ -604,7 +662,7 @@ void TForm1::FlushDescriptions() {
   listRefresh_->stop();
   if (pendingDescriptions_.isEmpty()) return;
   auto* list = ListBox1;
-  list->addItems(pendingDescriptions_);
+  AddListLines(list, pendingDescriptions_);
   pendingDescriptions_.clear();
   list->scrollToBottom();
 }

@@ -51,6 +51,7 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Building and the seam.
@@ -154,6 +155,7 @@ class TForm1 : public QWidget {
   DialogHook dialogHook_;
   bool startupDone_ = false;
   bool exitConfirmed_ = false;
+  bool exitQuestionOpen_ = false;
   char helpShown_ = 'N';
 
   MachineDefinition machine_;

@@ -43,7 +43,7 @@ void TForm1::SetGridCell(int row, int column, const QString& text) {
 
 void TForm1::SetGridCellColor(int row, int column, QRgb colour) {
   if (!InGrid(row, column)) return;
-  SetColour(gridCells_[row][column], QPalette::Base, colour);
+  SetFieldColours(gridCells_[row][column], colour, kBlack);
 }
 
 void TForm1::BlankGrid() {

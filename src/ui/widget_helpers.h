@@ -1,7 +1,10 @@
 // Small helpers shared by the window's source files.
 #pragma once
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
+#include <QStringList>
 #include <QPalette>
 #include <QWidget>
 #include <initializer_list>
@@ -17,12 +20,35 @@ inline void SetLabelText(QLabel* label, const QString& text) {
   label->adjustSize();
 }
 
+// A caption of a group box or a button shows a '&' as typed instead of taking it as the mark
+// of a shortcut key.
+inline QString Caption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// List lines stand 16 pixels apart, whatever characters they hold (a font's accents and
+// symbols would make some lines taller).
+inline void AddListLines(QListWidget* list, const QStringList& lines) {
+  constexpr int kLineHeight = 16;
+  constexpr int kTextMargins = 8;  // the line's text margins on both sides
+  const QFontMetrics metrics(list->font());
+  for (const QString& line : lines) {
+    auto* item = new QListWidgetItem(line, list);
+    item->setSizeHint(QSize(metrics.horizontalAdvance(line) + kTextMargins, kLineHeight));
+  }
+}
+
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();
   if (palette.color(role).rgba() == colour) return;
   palette.setColor(role, QColor::fromRgba(colour));
   widget->setPalette(palette);
+}
+
+// A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
+// light text on it.
+inline void SetFieldColours(QWidget* field, QRgb background, QRgb text) {
+  SetColour(field, QPalette::Base, background);
+  SetColour(field, QPalette::Text, text);
 }
 
 }  // namespace mtsim
