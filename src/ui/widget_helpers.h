@@ -39,7 +39,8 @@ inline void AddListLines(QListWidget* list, const QStringList& lines) {
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();
-  if (palette.color(role).rgba() == colour) return;
+  // A colour that is only inherited must still be set: it would follow a change of theme.
+  if (palette.isBrushSet(QPalette::Active, role) && palette.color(role).rgba() == colour) return;
   palette.setColor(role, QColor::fromRgba(colour));
   widget->setPalette(palette);
 }

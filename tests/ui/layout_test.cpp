@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -158,18 +159,18 @@ std::vector<Row> DesignedControls(Names& names) {
               Font{"Arial", 12, 1, 1}, kAny, kAny));
 
   // ---- credit lines below the command column, texts open
+  // On the window's own fixed colour their text is black, whatever the desktop's theme.
   add(Control("Label20", "Form1", Kind::Label, 861, 469, 101, 15, nullptr, Font{"Arial", 12, 1, 1},
-              kAny, kSystemText));
+              kAny, kBlack));
   add(Control("Label77", "Form1", Kind::Label, 872, 484, 82, 15, nullptr, Font{"Arial", 12, 1, 1},
-              kAny, kSystemText));
+              kAny, kBlack));
 
-  // ---- tape strip: 25 cells, the first 24 side by side, the last one a pixel higher
+  // ---- tape strip: 25 cells, the first 24 side by side, the last one a pixel higher; black on
+  // white from the start (a dark theme's edit colours would differ from the cells a run shows)
   for (int k = 0; k < 25; ++k) {
     const QString name = TapeCellName(k);
-    const bool explicitWhite = name == QStringLiteral("Edit5") || name == QStringLiteral("Edit6");
     Row row = Control(names.keep(name), "GroupBox1", Kind::Edit, k < 24 ? 8 + 38 * k : 921,
-                      k < 24 ? 18 : 17, 38, 57, "-", Font{"Courier New", 48, 1, 0},
-                      explicitWhite ? kWhite : kSystemBase, kAny);
+                      k < 24 ? 18 : 17, 38, 57, "-", Font{"Courier New", 48, 1, 0}, kWhite, kBlack);
     row.id = QStringLiteral("tape %1 %2").arg(k).arg(name);
     add(row);
   }
@@ -612,6 +613,7 @@ class LayoutTest : public QObject {
   void designedWindow();
   void startedWindow();
   void stackingOrder();
+  void darkDesktopLooksTheSame();
 
  private:
   Names names_;
@@ -719,6 +721,86 @@ void LayoutTest::stackingOrder() {
   started_.click("Button8");   // "Parámetros" shows the parameters panel
   QVERIFY(started_.visible("GroupBox6"));
   QCOMPARE(StackingOrder(&started_.form(), designed), designed);
+}
+
+namespace {
+
+// The colours a control shows its text and background in.
+QStringList ShownColours(const QWidget* widget) {
+  const QPalette& palette = widget->palette();
+  const auto colour = [&](QPalette::ColorGroup group, QPalette::ColorRole role) {
+    return Rgb(palette.color(group, role));
+  };
+  if (qobject_cast<const QPushButton*>(widget)) {
+    return {colour(QPalette::Active, QPalette::Button), colour(QPalette::Active, QPalette::ButtonText),
+            colour(QPalette::Disabled, QPalette::ButtonText)};
+  }
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QListWidget*>(widget)) {
+    return {colour(QPalette::Active, QPalette::Base), colour(QPalette::Active, QPalette::Text)};
+  }
+  return {colour(QPalette::Active, QPalette::Window), colour(QPalette::Active, QPalette::WindowText)};
+}
+
+double Contrast(const QColor& text, const QColor& background) {
+  return std::abs(text.lightnessF() - background.lightnessF());
+}
+
+}  // namespace
+
+// A dark desktop theme changes nothing: every control shows the colours it shows on a light
+// one, during a run too, and a message box's text stays readable on its background.
+void LayoutTest::darkDesktopLooksTheSame() {
+  QHash<QString, QStringList> onLight;
+  for (const QWidget* widget : started_.form().findChildren<QWidget*>()) {
+    onLight.insert(widget->objectName(), ShownColours(widget));
+  }
+  const QPalette light = QApplication::palette();
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+  }
+  dark.setColor(QPalette::Base, QColor(42, 42, 42));
+  QApplication::setPalette(dark);
+
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  TForm1& form = h.start(false);
+  QStringList differences;
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    // The controls of the window, not the parts Qt builds inside them.
+    if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")) || !onLight.contains(name)) continue;
+    if (ShownColours(widget) != onLight.value(name)) {
+      differences << name + QStringLiteral(" ") + ShownColours(widget).join('/') +
+                         QStringLiteral(" against ") + onLight.value(name).join('/');
+    }
+  }
+
+  // During a run: tape and grid cells in their run colours, with black text.
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  for (const char* name : {"Edit1", "Edit2", "Edit40", "Edit41", "Edit60"}) {
+    const QPalette& palette = h.get<QLineEdit>(name)->palette();
+    if (Contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)) < 0.5) {
+      differences << QStringLiteral("%1 unreadable during a run").arg(QString::fromUtf8(name));
+    }
+  }
+
+  double boxContrast = 0;
+  QTimer::singleShot(200, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      boxContrast = Contrast(text->palette().color(QPalette::WindowText),
+                             box->palette().color(QPalette::Window));
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  h.click("Button5");  // "ERROR: Máquina cargada"
+  QApplication::setPalette(light);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+  QVERIFY2(boxContrast >= 0.5, qPrintable(QString::number(boxContrast)));
 }
 
 QTEST_MAIN(LayoutTest)
