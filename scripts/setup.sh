@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   libgtest-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth openbox
 )
 
 missing=()

@@ -168,7 +168,9 @@ void TForm1::BuildControls() {
   SetColour(this, QPalette::WindowText, kBlack);
   setFont(FontOf({"Arial", 11, true, true}));
   move(14, 27);
-  resize(980, 540);
+  // Fixed from the start: a window manager that frames resizable windows differently (openbox
+  // adds a grip below them) then gives its final frame when the window is first shown.
+  setFixedSize(980, 540);
 
   // The designed controls, built in the design table's order and bound to their members in
   // the same order (form1_controls.h is checked against the table when it compiles).
