@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <exception>
@@ -60,6 +61,56 @@ void SetButtonColours(QPushButton* button, QRgb caption) {
                    lightFace ? platform.color(QPalette::Disabled, QPalette::ButtonText)
                              : QColor::fromRgb(kLightGreyedText));
   button->setPalette(palette);
+}
+
+// The blanks of a label (its longest run of them) leave room for a control that lies over them. Letter and word spacing
+// change as little as needed for the text before the blanks to end before the control, the
+// text after them to start after it, and all of it to end by rightEdge; the font keeps its size
+// unless no spacing is enough.
+void FitAroundControl(QLabel* label, const QWidget* control, int rightEdge) {
+  const QString text = label->text();
+  qsizetype runStart = 0, runLength = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    qsizetype j = i;
+    while (j < text.size() && text.at(j) == QLatin1Char(' ')) ++j;
+    if (j > i && j - i >= runLength) {  // the longest run, the last of equal ones
+      runStart = i;
+      runLength = j - i;
+    }
+    i = j == i ? i + 1 : j;
+  }
+  const QString before = text.left(runStart);
+  const QString through = text.left(runStart + runLength);
+  const bool textAfter = runStart + runLength < text.size();
+  const auto fits = [&](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal left = label->x();
+    return left + metrics.horizontalAdvance(before) <= control->x() - 1 &&
+           (!textAfter || left + metrics.horizontalAdvance(through) >= control->geometry().right() + 2) &&
+           left + metrics.horizontalAdvance(text) <= rightEdge;
+  };
+  QFont font = label->font();
+  for (int size = font.pixelSize(); size > 6; --size) {
+    font.setPixelSize(size);
+    for (int letter = 0; letter >= -10; --letter) {  // tenths of a pixel
+      font.setLetterSpacing(QFont::AbsoluteSpacing, letter / 10.0);
+      for (int step = 0; step <= 60; ++step) {  // word spacing 0, +0.1, -0.1, +0.2 ... pixels
+        const qreal word = (step % 2 ? 1 : -1) * ((step + 1) / 2) / 10.0;
+        font.setWordSpacing(word);
+        if (!fits(font)) continue;
+        label->setFont(font);
+        label->adjustSize();
+        return;
+      }
+    }
+  }
+}
+
+// The width a line edit shows its text in: inside its frame and its own margins of 2 pixels.
+int LineEditTextWidth(const QLineEdit* edit) {
+  const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  const QMargins margins = edit->textMargins();
+  return edit->width() - 2 * frame - 4 - margins.left() - margins.right();
 }
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
@@ -205,7 +256,7 @@ void TForm1::BuildControls() {
       gridCells_[r][c] = cell;
     }
   }
-  const QFont headerFont = FontOf({"Arial", 15, true, false});
+  const QFont headerFont = FontOf({"Arial", kGridHeaderPixelSize, true, false});
   for (int r = 1; r <= kMaxStates; ++r) {
     auto* header = new QLabel(gridBox);
     header->setTextFormat(Qt::PlainText);
@@ -258,6 +309,20 @@ void TForm1::BuildControls() {
   for (QWidget* panel : Widgets{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6}) {
     panel->hide();
   }
+
+  // Every value the parameters panel can show stands whole in its place.
+  for (QLineEdit* edit : {Edit22, Edit23}) {
+    const int designedSize = edit->font().pixelSize();
+    connect(edit, &QLineEdit::textChanged, this, [edit, designedSize](const QString& text) {
+      FitFontToWidth(edit, text, LineEditTextWidth(edit), designedSize);
+    });
+  }
+  const int panelRight = GroupBox6->width() - 3;
+  FitAroundControl(Label23, Edit22, panelRight);
+  FitAroundControl(Label24, Edit23, panelRight);
+  FitAroundControl(Label45, Button26, panelRight);
+  FitAroundControl(Label25, Button9, panelRight);
+  FitAroundControl(Label87, Button17, panelRight);
 
   RegisterWindowResources();
   QFile picture(QStringLiteral(":/images/cover.jpg"));

@@ -134,6 +134,7 @@ class TForm1 : public QWidget {
   void Button16Click();
   void Button13Click();
   void ShowComplexityFit();
+  void ShowTimeValue(const QString& text);
   void Button27Click();
   void Button15Click();
   void Button6Click();

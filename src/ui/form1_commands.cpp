@@ -293,7 +293,7 @@ void TForm1::ShowComplexityFit() {
   SetLabelText(Label65, QString::fromStdString(FormatFixed(fit->c, 6, 4)));
   SetLabelText(Label66, QString::fromStdString(FormatFixed(fit->d, 6, 4)));
   Edit36->setText(QStringLiteral("0"));
-  SetLabelText(Label70, QStringLiteral("0000"));
+  ShowTimeValue(QStringLiteral("0000"));
 }
 
 void TForm1::Button27Click() {
@@ -317,7 +317,14 @@ void TForm1::Button15Click() {
   fit.b = coefficient(Label64);
   fit.c = coefficient(Label65);
   fit.d = coefficient(Label66);
-  SetLabelText(Label70, QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
+  ShowTimeValue(QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
+}
+
+// T(n) stands between "T(n) =" and "Calcula", in a smaller font when it is long.
+void TForm1::ShowTimeValue(const QString& text) {
+  constexpr int kDesignedPixelSize = 15;
+  FitFontToWidth(Label70, text, Button15->x() - Label70->x() - 2, kDesignedPixelSize);
+  SetLabelText(Label70, text);
 }
 
 void TForm1::Button6Click() { GroupBox8->hide(); }

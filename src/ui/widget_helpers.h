@@ -36,6 +36,20 @@ inline void AddListLines(QListWidget* list, const QStringList& lines) {
   }
 }
 
+// The largest pixel size, up to the designed one, at which text is at most width pixels wide:
+// a value is shown whole in the place designed for it, and as designed when it fits.
+inline void FitFontToWidth(QWidget* widget, const QString& text, int width, int designedPixelSize) {
+  constexpr int kSmallestPixelSize = 6;
+  QFont font = widget->font();
+  int size = designedPixelSize;
+  for (; size > kSmallestPixelSize; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+  }
+  font.setPixelSize(size);
+  if (widget->font() != font) widget->setFont(font);
+}
+
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -614,6 +615,8 @@ class LayoutTest : public QObject {
   void startedWindow();
   void stackingOrder();
   void darkDesktopLooksTheSame();
+  void valuesShowWhole_data();
+  void valuesShowWhole();
 
  private:
   Names names_;
@@ -801,6 +804,78 @@ void LayoutTest::darkDesktopLooksTheSame() {
   QApplication::setPalette(light);
   QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
   QVERIFY2(boxContrast >= 0.5, qPrintable(QString::number(boxContrast)));
+}
+
+void LayoutTest::valuesShowWhole_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("value");     // typed into an edit, or the header's character
+  QTest::addColumn<QString>("around");    // a label: the control over its blanks
+  QTest::newRow("65535 intervals of 1/10 s") << "Edit22" << "65535" << "";
+  QTest::newRow("65535 steps") << "Edit23" << "65535" << "";
+  QTest::newRow("state W") << "Label21" << "W" << "";
+  QTest::newRow("symbol m") << "Label6" << "m" << "";
+  QTest::newRow("symbol @") << "Label7" << "@" << "";
+  QTest::newRow("symbol %") << "Label12" << "%" << "";
+  QTest::newRow("x 1/10 s inside the panel") << "Label23" << "" << "Edit22";
+  QTest::newRow("steps caption before its box") << "Label24" << "" << "Edit23";
+  QTest::newRow("decimal symbol around its toggle") << "Label45" << "" << "Button26";
+  QTest::newRow("(Bin/Txt) beside the input toggle") << "Label25" << "" << "Button9";
+  QTest::newRow("(Bin/Txt) beside the output toggle") << "Label87" << "" << "Button17";
+}
+
+// Every value a control can show is readable whole in its designed place: no digit scrolled
+// away in a number box, no wide character cut in a grid header, no caption under the control
+// that lies over its blanks or past the panel's edge.
+void LayoutTest::valuesShowWhole() {
+  QFETCH(QString, control);
+  QFETCH(QString, value);
+  QFETCH(QString, around);
+  FormHarness h;
+  h.writeMachine(MakeMachine("Anchos", "W", "m@%", 'W', 'W', {}), "");
+  h.start();
+  h.click("Button14");
+  const QByteArray name = control.toUtf8();
+  if (auto* edit = qobject_cast<QLineEdit*>(h.get<QWidget>(name.constData()))) {
+    h.click("Button8");
+    h.type(name.constData(), value);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int shownWidth = edit->width() - 2 * frame - 4;  // inside the frame and its margins
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(value) <= shownWidth,
+             qPrintable(QString::number(edit->fontMetrics().horizontalAdvance(value))));
+    return;
+  }
+  auto* label = h.get<QLabel>(name.constData());
+  if (around.isEmpty()) {
+    h.click("Button5");
+    h.clickLine("ListBox2", 0);
+    QCOMPARE(label->text(), value);
+    QVERIFY2(label->fontMetrics().horizontalAdvance(value) <= label->width(),
+             qPrintable(QString::number(label->fontMetrics().horizontalAdvance(value))));
+    return;
+  }
+  h.click("Button8");
+  const QWidget* over = h.get<QWidget>(around.toUtf8().constData());
+  const QString text = label->text();
+  // The control lies over the longest run of blanks (the last one of equal runs).
+  qsizetype blanks = 0, afterBlanks = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype j = i;
+    while (j < text.size() && text.at(j) == QLatin1Char(' ')) ++j;
+    if (j > i && j - i >= afterBlanks - blanks) {
+      blanks = i;
+      afterBlanks = j;
+    }
+    i = std::max(i, j);
+  }
+  const QFontMetricsF metrics(label->font());
+  const qreal left = label->x();
+  QVERIFY2(left + metrics.horizontalAdvance(text.left(blanks)) <= over->x(), "runs under the control");
+  if (afterBlanks < text.size()) {
+    QVERIFY2(left + metrics.horizontalAdvance(text.left(afterBlanks)) >= over->geometry().right() + 1,
+             "starts under the control");
+  }
+  QVERIFY2(left + metrics.horizontalAdvance(text) <= label->parentWidget()->width() - 2,
+           "runs past the panel's edge");
 }
 
 QTEST_MAIN(LayoutTest)

@@ -494,18 +494,35 @@ void ShellTest::zeroCharacterShowsNothing() {
   QCOMPARE(failed.form().parameters().optionFlag1, '\0');
 }
 
-// Every button is drawn differently when it cannot be pressed.
+// Every button draws its caption in its designed colour when it can be pressed, and greyed,
+// in none of that colour, when it cannot.
 void ShellTest::disabledCommandsLookDisabled() {
   FormHarness h;
   h.start();
+  const auto captionPixels = [](QPushButton* button) {
+    const QRgb caption = button->palette().color(QPalette::Active, QPalette::ButtonText).rgb();
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        const int distance = std::abs(qRed(pixel) - qRed(caption)) + std::abs(qGreen(pixel) - qGreen(caption)) +
+                             std::abs(qBlue(pixel) - qBlue(caption));
+        count += distance <= 90 ? 1 : 0;  // the caption's colour, or nearly (smoothed edges)
+      }
+    }
+    return count;
+  };
   for (QPushButton* button : h.form().findChildren<QPushButton*>()) {
+    if (button->text().isEmpty()) continue;
     const bool wasEnabled = button->isEnabled();
     button->setEnabled(true);
-    const QImage enabled = button->grab().toImage();
+    const int enabled = captionPixels(button);
     button->setEnabled(false);
-    const QImage disabled = button->grab().toImage();
+    const int disabled = captionPixels(button);
     button->setEnabled(wasEnabled);
-    QVERIFY2(enabled != disabled, qPrintable(button->objectName()));
+    QVERIFY2(enabled > 0 && disabled == 0,
+             qPrintable(QStringLiteral("%1: %2 and %3").arg(button->objectName()).arg(enabled).arg(disabled)));
   }
 }
 
