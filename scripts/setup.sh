@@ -14,7 +14,7 @@ if [[ ${1:-} == --tests ]]; then
   packages+=(
     libgtest-dev graphviz
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth openbox
     debhelper dpkg-dev fakeroot lintian help2man
     desktop-file-utils appstream
   )

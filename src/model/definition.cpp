@@ -5,6 +5,9 @@
 namespace mtsim {
 namespace {
 
+constexpr std::size_t kShortestMachineName = 5;
+constexpr std::size_t kLongestMachineName = 20;  // as many as the catalogue gives back
+
 bool IsAlphabet(const TypedText& text, int capacity) {
   return text.representable && !text.bytes.empty() &&
          text.bytes.size() <= static_cast<std::size_t>(capacity);
@@ -37,8 +40,10 @@ bool IsSafeMachineName(std::string_view name) {
   });
 }
 
-bool IsValidMachineName(std::string_view name) {
-  return CharacterCount(name) >= 5 && IsSafeMachineName(name);
+bool IsValidMachineName(std::string_view name, bool representable) {
+  const std::size_t characters = CharacterCount(name);
+  return representable && characters >= kShortestMachineName && characters <= kLongestMachineName &&
+         name.find('.') == std::string_view::npos && IsSafeMachineName(name);
 }
 
 DefinitionFault DefineMachine(const TypedDefinition& typed, MachineDefinition& machine) {
@@ -48,7 +53,7 @@ DefinitionFault DefineMachine(const TypedDefinition& typed, MachineDefinition& m
   StoreAlphabet(typed.symbols, machine.symbols, machine.symbolCount);
   if (!IsStateField(machine, typed.initialState)) return DefinitionFault::InitialState;
   if (!IsStateField(machine, typed.finalState)) return DefinitionFault::FinalState;
-  if (!IsValidMachineName(typed.name)) return DefinitionFault::Name;
+  if (!IsValidMachineName(typed.name, typed.nameRepresentable)) return DefinitionFault::Name;
   machine.initialState = typed.initialState.bytes[0];
   machine.finalState = typed.finalState.bytes[0];
   machine.name = typed.name;

@@ -26,6 +26,7 @@ struct TypedDefinition {
   TypedText finalState;
   std::string name;  // UTF-8
   std::string description;
+  bool nameRepresentable = true;  // false when a character of the name has no Windows-1252 byte
 };
 
 // The first fault of a definition, in the order the panel reports them.
@@ -42,8 +43,11 @@ enum class DefinitionFault {
 // system: it could choose another folder.
 bool IsSafeMachineName(std::string_view name);
 
-// The name rule of the definition panel: at least 5 characters and safe as above.
-bool IsValidMachineName(std::string_view name);
+// The name rule of the definition panel: 5 to 20 characters (Unicode characters of the UTF-8
+// name), no '.', safe as above, and every character one that Windows-1252 holds
+// (representable). The catalogue gives back the file name's characters up to the first '.' and
+// at most 20 of them, so only such a name can be loaded again once it is stored.
+bool IsValidMachineName(std::string_view name, bool representable);
 
 // Checks a definition in the order the panel reports its faults and stores it as it goes: the
 // state alphabet once it passed, the tape alphabet once it passed, the rest (initial and final

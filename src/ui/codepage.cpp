@@ -22,12 +22,16 @@ char16_t UnicodeOf(unsigned char byte) {
 
 }  // namespace
 
-QString FromCodePage(char byte) { return QString(QChar(UnicodeOf(static_cast<unsigned char>(byte)))); }
+// A zero byte (an unset character, such as the state before the first run) shows as nothing:
+// fonts have no glyph for it.
+QString FromCodePage(char byte) {
+  return byte == 0 ? QString() : QString(QChar(UnicodeOf(static_cast<unsigned char>(byte))));
+}
 
 QString FromCodePage(std::string_view bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char byte : bytes) text.append(QChar(UnicodeOf(static_cast<unsigned char>(byte))));
+  for (char byte : bytes) text.append(FromCodePage(byte));
   return text;
 }
 

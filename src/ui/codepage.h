@@ -7,6 +7,7 @@
 
 namespace mtsim {
 
+// Zero bytes give no character.
 QString FromCodePage(std::string_view bytes);
 QString FromCodePage(char byte);
 

@@ -50,6 +50,7 @@ inline constexpr const char* kColumnHeaderNames[10] = {
     "Label6", "Label7", "Label12", "Label15", "Label16", "Label17", "Label5", "Label18", "Label19",
     "Label27"};
 inline constexpr int kColumnHeaderLefts[10] = {45, 100, 156, 209, 267, 323, 379, 434, 491, 548};
+inline constexpr int kGridHeaderPixelSize = 15;  // Arial bold, unless a wide character needs less
 inline constexpr int kGridRowOnWindow = 6;  // the sixth row stands on the window, in line
 
 // "Edit" + 40 + 10(r-1) + (c-1), except row 8 where columns 6 and 7 are Edit116 and Edit115.

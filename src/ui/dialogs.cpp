@@ -8,6 +8,7 @@ namespace mtsim {
 bool ShowModalDialog(QWidget* parent, const DialogRequest& request) {
   QMessageBox box(parent);
   box.setWindowTitle(request.caption);
+  box.setTextFormat(Qt::PlainText);  // typed and stored texts are shown exactly as they are
   box.setText(request.text);
   switch (request.kind) {
     case DialogKind::Message:

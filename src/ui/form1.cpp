@@ -1,6 +1,7 @@
 #include "ui/form1.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFrame>
@@ -10,8 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <QWindow>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -34,6 +37,8 @@ namespace {
 
 constexpr int kTimerInterval = 100;        // ms
 constexpr int kListRefreshInterval = 100;  // ms, while the timer steps
+constexpr QRgb kLightFace = 0xFFEFEFEF;        // a light theme's button face
+constexpr QRgb kLightGreyedText = 0xFFBEBEBE;  // and its disabled caption
 const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
 
 QFont FontOf(const FontDesign& design) {
@@ -42,6 +47,71 @@ QFont FontOf(const FontDesign& design) {
   font.setBold(design.bold);
   font.setItalic(design.italic);
   return font;
+}
+
+// The designed caption colour on a light face whatever the desktop's theme; a disabled button
+// shows the platform's greyed caption, or on a dark theme the greyed caption of a light one.
+void SetButtonColours(QPushButton* button, QRgb caption) {
+  const QPalette platform = QApplication::palette(button);
+  const bool lightFace = platform.color(QPalette::Button).lightness() >= 128;
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, lightFace ? platform.color(QPalette::Button) : kLightFace);
+  palette.setColor(QPalette::Active, QPalette::ButtonText, QColor::fromRgb(caption));
+  palette.setColor(QPalette::Inactive, QPalette::ButtonText, QColor::fromRgb(caption));
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                   lightFace ? platform.color(QPalette::Disabled, QPalette::ButtonText)
+                             : QColor::fromRgb(kLightGreyedText));
+  button->setPalette(palette);
+}
+
+// The blanks of a label (its longest run of them) leave room for a control that lies over them. Letter and word spacing
+// change as little as needed for the text before the blanks to end before the control, the
+// text after them to start after it, and all of it to end by rightEdge; the font keeps its size
+// unless no spacing is enough.
+void FitAroundControl(QLabel* label, const QWidget* control, int rightEdge) {
+  const QString text = label->text();
+  qsizetype runStart = 0, runLength = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    qsizetype j = i;
+    while (j < text.size() && text.at(j) == QLatin1Char(' ')) ++j;
+    if (j > i && j - i >= runLength) {  // the longest run, the last of equal ones
+      runStart = i;
+      runLength = j - i;
+    }
+    i = j == i ? i + 1 : j;
+  }
+  const QString before = text.left(runStart);
+  const QString through = text.left(runStart + runLength);
+  const bool textAfter = runStart + runLength < text.size();
+  const auto fits = [&](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal left = label->x();
+    return left + metrics.horizontalAdvance(before) <= control->x() - 1 &&
+           (!textAfter || left + metrics.horizontalAdvance(through) >= control->geometry().right() + 2) &&
+           left + metrics.horizontalAdvance(text) <= rightEdge;
+  };
+  QFont font = label->font();
+  for (int size = font.pixelSize(); size > 6; --size) {
+    font.setPixelSize(size);
+    for (int letter = 0; letter >= -10; --letter) {  // tenths of a pixel
+      font.setLetterSpacing(QFont::AbsoluteSpacing, letter / 10.0);
+      for (int step = 0; step <= 60; ++step) {  // word spacing 0, +0.1, -0.1, +0.2 ... pixels
+        const qreal word = (step % 2 ? 1 : -1) * ((step + 1) / 2) / 10.0;
+        font.setWordSpacing(word);
+        if (!fits(font)) continue;
+        label->setFont(font);
+        label->adjustSize();
+        return;
+      }
+    }
+  }
+}
+
+// The width a line edit shows its text in: inside its frame and its own margins of 2 pixels.
+int LineEditTextWidth(const QLineEdit* edit) {
+  const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+  const QMargins margins = edit->textMargins();
+  return edit->width() - 2 * frame - 4 - margins.left() - margins.right();
 }
 
 QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
@@ -56,9 +126,14 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
       widget = box;
       break;
     }
-    case ControlKind::Label:
-      widget = new QLabel(text, parent);
+    case ControlKind::Label: {
+      // Labels show machines' and users' texts exactly as they are, never as markup.
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setText(text);
+      widget = label;
       break;
+    }
     case ControlKind::LineEdit:
       widget = new QLineEdit(text, parent);
       break;
@@ -89,15 +164,16 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
   }
   widget->setObjectName(QString::fromUtf8(design.name));
   if (design.font.family) widget->setFont(FontOf(design.font));
-  if (design.kind == ControlKind::Label && design.foreground) {
-    SetColour(widget, QPalette::WindowText, design.foreground);
+  // Every text stands on a designed background (the window's, a panel's or its own), so its
+  // colour is fixed too: the designed one, else black.
+  const QRgb foreground = design.foreground ? design.foreground : kBlack;
+  if (design.kind == ControlKind::Label) SetColour(widget, QPalette::WindowText, foreground);
+  if (design.kind == ControlKind::Button) {
+    SetButtonColours(static_cast<QPushButton*>(widget), foreground);
   }
-  if (design.kind == ControlKind::Button && design.foreground) {
-    SetColour(widget, QPalette::ButtonText, design.foreground);
-  }
-  if ((design.kind == ControlKind::LineEdit || design.kind == ControlKind::ListBox)) {
-    if (design.background) SetColour(widget, QPalette::Base, design.background);
-    if (design.foreground) SetColour(widget, QPalette::Text, design.foreground);
+  if ((design.kind == ControlKind::LineEdit || design.kind == ControlKind::ListBox) &&
+      design.background) {
+    SetFieldColours(widget, design.background, foreground);
   }
   if (design.width > 0 && design.height > 0) {
     widget->setGeometry(design.left, design.top, design.width, design.height);
@@ -119,6 +195,8 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(kTimerInterval);
+  // Never early: a coarse timer may fire up to 5 % before its time.
+  timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] { Guard(&TForm1::Timer1Timer); });
   timer_->start();
   listRefresh_ = new QTimer(this);
@@ -145,9 +223,12 @@ void TForm1::BuildControls() {
   setWindowTitle(kWindowCaption);
   setAutoFillBackground(true);
   SetColour(this, QPalette::Window, kWindowColour);
+  SetColour(this, QPalette::WindowText, kBlack);
   setFont(FontOf({"Arial", 11, true, true}));
   move(14, 27);
-  resize(980, 540);
+  // Fixed from the start: a window manager that frames resizable windows differently (openbox
+  // adds a grip below them) then gives its final frame when the window is first shown.
+  setFixedSize(980, 540);
 
   // The designed controls, built in the design table's order and bound to their members in
   // the same order (form1_controls.h is checked against the table when it compiles).
@@ -176,14 +257,17 @@ void TForm1::BuildControls() {
       cell->setObjectName(GridCellName(r, c));
       cell->setFont(cellFont);
       cell->setTextMargins(0, 0, 0, 0);
+      SetFieldColours(cell, kWhite, kBlack);
       const QPoint origin = onWindow ? gridBox->pos() : QPoint(0, 0);
       cell->setGeometry(origin.x() + kGridColumnLefts[c - 1], origin.y() + kGridRowTops[r - 1], 54, 22);
       gridCells_[r][c] = cell;
     }
   }
-  const QFont headerFont = FontOf({"Arial", 15, true, false});
+  const QFont headerFont = FontOf({"Arial", kGridHeaderPixelSize, true, false});
   for (int r = 1; r <= kMaxStates; ++r) {
-    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    auto* header = new QLabel(gridBox);
+    header->setTextFormat(Qt::PlainText);
+    header->setText(QStringLiteral("X"));
     header->setObjectName(QString::fromUtf8(kRowHeaderNames[r - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
@@ -191,7 +275,9 @@ void TForm1::BuildControls() {
     rowHeaders_[r] = header;
   }
   for (int c = 1; c <= kMaxSymbols; ++c) {
-    auto* header = new QLabel(QStringLiteral("X"), gridBox);
+    auto* header = new QLabel(gridBox);
+    header->setTextFormat(Qt::PlainText);
+    header->setText(QStringLiteral("X"));
     header->setObjectName(QString::fromUtf8(kColumnHeaderNames[c - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
@@ -209,6 +295,7 @@ void TForm1::BuildControls() {
     cell->setAlignment(Qt::AlignCenter);
     cell->setTextMargins(0, 0, 0, 0);
     cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
+    SetFieldColours(cell, kWhite, kBlack);
     cell->setFocusPolicy(Qt::NoFocus);
     if (k < kLastCell) {
       cell->setGeometry(8 + 38 * k, 18, 38, 57);
@@ -229,6 +316,20 @@ void TForm1::BuildControls() {
   for (QWidget* panel : Widgets{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6}) {
     panel->hide();
   }
+
+  // Every value the parameters panel can show stands whole in its place.
+  for (QLineEdit* edit : {Edit22, Edit23}) {
+    const int designedSize = edit->font().pixelSize();
+    connect(edit, &QLineEdit::textChanged, this, [edit, designedSize](const QString& text) {
+      FitFontToWidth(edit, text, LineEditTextWidth(edit), designedSize);
+    });
+  }
+  const int panelRight = GroupBox6->width() - 3;
+  FitAroundControl(Label23, Edit22, panelRight);
+  FitAroundControl(Label24, Edit23, panelRight);
+  FitAroundControl(Label45, Button26, panelRight);
+  FitAroundControl(Label25, Button9, panelRight);
+  FitAroundControl(Label87, Button17, panelRight);
 
   RegisterWindowResources();
   QFile picture(QStringLiteral(":/images/cover.jpg"));
@@ -331,7 +432,7 @@ struct RunPhaseDesign {
 constexpr RunPhaseDesign kRunPhases[] = {
     //  Inicia  Próximo Automát. Aborta  Button2       Panel1
     {kKeep, kKeep, kKeep, kKeep, nullptr, kOn},          // NoInput
-    {kOn, kOff, kOff, kOff, nullptr, kOff},              // Ready
+    {kOn, kOff, kOff, kOff, "Automático", kOff},         // Ready
     {kOff, kOn, kOff, kOn, nullptr, kKeep},              // Started
     {kOff, kOn, kOn, kOn, "Automático", kKeep},          // Manual
     {kOff, kOff, kKeep, kOn, "Manual", kKeep},           // Automatic
@@ -365,6 +466,7 @@ void TForm1::showEvent(QShowEvent* event) {
   // texts are never seen.
   if (!startupDone_) {
     startupDone_ = true;
+    windowHandle()->installEventFilter(this);
     Guard(&TForm1::FormActivate);
   }
 }
@@ -429,7 +531,7 @@ void TForm1::LoadHelpText() {
   ClearDescriptions();
   QStringList shown;
   for (const std::string& line : *lines) shown << FromCodePage(line);
-  ListBox1->addItems(shown);
+  AddListLines(ListBox1, shown);
 }
 
 // The question is asked by closeEvent, for this button and the window manager's close alike;
@@ -437,12 +539,28 @@ void TForm1::LoadHelpText() {
 void TForm1::Button7Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  if (!exitConfirmed_ && !Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"))) {
-    event->ignore();
-    return;
+  if (!exitConfirmed_) {
+    exitQuestionOpen_ = true;
+    const bool confirmed = Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+    exitQuestionOpen_ = false;
+    if (!confirmed) {
+      event->ignore();
+      return;
+    }
   }
   exitConfirmed_ = true;
   event->accept();
+}
+
+// While the exit question is open, a further close request (the window manager's close, Alt+F4)
+// would be taken as granted by the window that is already closing: it is refused here, so that
+// only the question's OK ends the program.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Close && exitQuestionOpen_) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- tape, input, status line
@@ -453,7 +571,7 @@ void TForm1::ShowTape(char highlight) {
     const QString shown = FromCodePage(tape_.cells[k]);
     if (cell->text() != shown) cell->setText(shown);
     const bool marked = highlight == 'S' && k == tape_.head;
-    SetColour(cell, QPalette::Base, marked ? kYellow : kWhite);
+    SetFieldColours(cell, marked ? kYellow : kWhite, kBlack);
   }
   SetLabelText(Label3, FromCodePage(run_.currentState));
   SetLabelText(Label9, FromCodePage(run_.previousState));
@@ -492,6 +610,13 @@ void TForm1::Button23Click() {
   if (text.empty() || text.size() > static_cast<std::size_t>(kTapeLength) || !representable) {
     ShowMessage(QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
     return;
+  }
+  // A new input ends an automatic run, which would otherwise step on with no command enabled
+  // that stops it.
+  if (run_.automatic == 'S') {
+    run_.automatic = 'N';
+    run_.runStarted = 'N';
+    SetCondition(Condition::Suspended);
   }
   LoadInput(tape_, input_, text);
   GroupBox10->hide();
@@ -620,7 +745,7 @@ void TForm1::FlushDescriptions() {
   listRefresh_->stop();
   if (pendingDescriptions_.isEmpty()) return;
   auto* list = ListBox1;
-  list->addItems(pendingDescriptions_);
+  AddListLines(list, pendingDescriptions_);
   unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();

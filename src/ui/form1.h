@@ -67,6 +67,7 @@ class TForm1 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Building and the seam.
@@ -163,6 +164,7 @@ class TForm1 : public QWidget {
   void Button16Click();
   void Button13Click();
   void ShowComplexityFit();
+  void ShowTimeValue(const QString& text);
   void Button27Click();
   void Button15Click();
   void Button6Click();
@@ -184,6 +186,7 @@ class TForm1 : public QWidget {
   DialogHook dialogHook_;
   bool startupDone_ = false;
   bool exitConfirmed_ = false;
+  bool exitQuestionOpen_ = false;
   char helpShown_ = 'N';
 
   MachineDefinition machine_;

@@ -47,6 +47,12 @@ char ToggleKindButton(QPushButton* button) {
   return static_cast<char>(button->text().at(0).unicode());
 }
 
+bool MachineFileExists(const std::filesystem::path& folder, char kind, const std::string& name) {
+  const std::optional<std::filesystem::path> file = MachineFilePath(folder, name, kind);
+  std::error_code ec;
+  return file && std::filesystem::is_regular_file(*file, ec);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- catalogue and selection
@@ -58,9 +64,9 @@ void TForm1::Button5Click() {
   }
   auto* list = ListBox2;
   list->clear();
-  for (int i = 1; i <= catalogue_.entryCount; ++i) {
-    list->addItem(QString::fromUtf8(CatalogueLine(catalogue_, i)));
-  }
+  QStringList lines;
+  for (int i = 1; i <= catalogue_.entryCount; ++i) lines << QString::fromUtf8(CatalogueLine(catalogue_, i));
+  AddListLines(list, lines);
   ShowPanel(GroupBox3, 591, 112);
 }
 
@@ -96,7 +102,7 @@ void TForm1::Button31Click() { GroupBox3->hide(); }
 
 void TForm1::SetMachineCaption(bool withName) {
   GroupBox5
-      ->setTitle(withName ? kMachineCaption + QStringLiteral("de ") + QString::fromUtf8(machine_.name)
+      ->setTitle(withName ? kMachineCaption + QStringLiteral("de ") + Caption(QString::fromUtf8(machine_.name))
                           : kMachineCaption);
 }
 
@@ -118,6 +124,12 @@ void TForm1::Button20Click() {
 
 void TForm1::Button25Click() {
   if (machine_.loaded == 'S') {
+    // The new name must be one the catalogue can give back, as on the new-machine path.
+    const TypedText name = Typed(Edit32->text());
+    if (!IsValidMachineName(Utf8(Edit32->text()), name.representable)) {
+      ShowMessage(DefinitionFaultMessage(DefinitionFault::Name));
+      return;
+    }
     GroupBox11->hide();
     machine_.name = Utf8(Edit32->text());
     Label74->hide();
@@ -136,6 +148,7 @@ void TForm1::Button25Click() {
   typed.initialState = Typed(Edit33->text().left(1));
   typed.finalState = Typed(Edit34->text().left(1));
   typed.name = Utf8(Edit32->text());
+  typed.nameRepresentable = Typed(Edit32->text()).representable;
   typed.description = ToCodePage(Edit38->text());
   const DefinitionFault fault = DefineMachine(typed, machine_);
   if (fault != DefinitionFault::None) {
@@ -160,6 +173,9 @@ void TForm1::Button25Click() {
 
 // Back to the picture without a machine; both ways out of a machine end here.
 void TForm1::CloseMachine(Condition condition) {
+  // A run of the closed machine ends with it: the timer steps nothing more.
+  run_.runStarted = 'N';
+  run_.automatic = 'N';
   SetMachineCaption(false);
   SetCondition(condition);
   for (QWidget* control : Widgets{GroupBox11, Button29, Button30, Button32, Label74, Label75}) {
@@ -187,6 +203,12 @@ void TForm1::Button18Click() {
 
 void TForm1::Button29Click() {
   if (CheckGrid(machine_.stateCount, machine_.symbolCount) != 'S') return;
+  // A new machine does not silently take the place of a stored one; an edited machine is
+  // stored over its own file.
+  if (machine_.loaded == 'N' && MachineFileExists(folder_, params_.outputKind, machine_.name) &&
+      !Confirm(QStringLiteral("CUIDADO: Ya existe una máquina con ese nombre. ¿Reemplazarla?"))) {
+    return;
+  }
   CopyGridToTable(machine_.stateCount, machine_.symbolCount);
   if (WriteMachineFile(params_.outputKind, folder_, machine_, input_) == 'S') {
     ShowMessage(QStringLiteral("Máquina resguardada OK"));
@@ -271,7 +293,7 @@ void TForm1::ShowComplexityFit() {
   SetLabelText(Label65, QString::fromStdString(FormatFixed(fit->c, 6, 4)));
   SetLabelText(Label66, QString::fromStdString(FormatFixed(fit->d, 6, 4)));
   Edit36->setText(QStringLiteral("0"));
-  SetLabelText(Label70, QStringLiteral("0000"));
+  ShowTimeValue(QStringLiteral("0000"));
 }
 
 void TForm1::Button27Click() {
@@ -295,7 +317,14 @@ void TForm1::Button15Click() {
   fit.b = coefficient(Label64);
   fit.c = coefficient(Label65);
   fit.d = coefficient(Label66);
-  SetLabelText(Label70, QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
+  ShowTimeValue(QString::fromStdString(FormatFixed(EvaluateCubic(size, fit), 4, 0)));
+}
+
+// T(n) stands between "T(n) =" and "Calcula", in a smaller font when it is long.
+void TForm1::ShowTimeValue(const QString& text) {
+  constexpr int kDesignedPixelSize = 15;
+  FitFontToWidth(Label70, text, Button15->x() - Label70->x() - 2, kDesignedPixelSize);
+  SetLabelText(Label70, text);
 }
 
 void TForm1::Button6Click() { GroupBox8->hide(); }
@@ -305,9 +334,9 @@ void TForm1::Button6Click() { GroupBox8->hide(); }
 void TForm1::Button8Click() {
   Edit22->setText(QString::number(params_.autoInterval));
   Edit23->setText(QString::number(params_.stepLimit));
-  Button26->setText(params_.decimalSymbol ? FromCodePage(params_.decimalSymbol) : QString());
-  Button9->setText(FromCodePage(params_.inputKind));
-  Button17->setText(FromCodePage(params_.outputKind));
+  Button26->setText(Caption(FromCodePage(params_.decimalSymbol)));
+  Button9->setText(Caption(FromCodePage(params_.inputKind)));
+  Button17->setText(Caption(FromCodePage(params_.outputKind)));
   ShowPanel(GroupBox6, 50, 180);
 }
 
@@ -329,7 +358,9 @@ void TForm1::Button26Click() {
 void TForm1::Button10Click() {
   params_.autoInterval = static_cast<std::uint16_t>(ParseInteger(Utf8(Edit22->text())));
   params_.stepLimit = static_cast<std::uint16_t>(ParseInteger(Utf8(Edit23->text())));
-  params_.optionFlag1 = static_cast<char>(Button9->text().at(0).unicode());
+  // A zero flag shows as an empty caption and is stored as it was.
+  const std::string flag = ToCodePage(Button9->text().left(1));
+  params_.optionFlag1 = flag.empty() ? '\0' : flag[0];
   if (SaveOperatingParameters(folder_, params_) != 'S') {
     ShowMessage(QStringLiteral("CUIDADO: La configuración no pudo ser almacenada"));
   }

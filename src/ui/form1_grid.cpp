@@ -29,6 +29,12 @@ std::vector<int> UnheldPositions(const QString& text) {
   return positions;
 }
 
+// A header is 10 pixels wide: a wide character ('W', '@') is drawn smaller to show whole.
+void ShowHeader(QLabel* header, const QString& text) {
+  FitFontToWidth(header, text, header->width(), kGridHeaderPixelSize);
+  header->setText(text);
+}
+
 }  // namespace
 
 QString TForm1::GetGridCell(int row, int column) const {
@@ -43,7 +49,7 @@ void TForm1::SetGridCell(int row, int column, const QString& text) {
 
 void TForm1::SetGridCellColor(int row, int column, QRgb colour) {
   if (!InGrid(row, column)) return;
-  SetColour(gridCells_[row][column], QPalette::Base, colour);
+  SetFieldColours(gridCells_[row][column], colour, kBlack);
   NameGridCell(row, column);
 }
 
@@ -116,13 +122,13 @@ void TForm1::CopyGridToTable(int rows, int columns) {
 
 void TForm1::SetStateHeader(int row, char c) {
   if (row < 1 || row > kMaxStates) return;
-  rowHeaders_[row]->setText(FromCodePage(c));
+  ShowHeader(rowHeaders_[row], FromCodePage(c));
   for (int column = 1; column <= kMaxSymbols; ++column) NameGridCell(row, column);
 }
 
 void TForm1::SetSymbolHeader(int column, char c) {
   if (column < 1 || column > kMaxSymbols) return;
-  columnHeaders_[column]->setText(FromCodePage(c));
+  ShowHeader(columnHeaders_[column], FromCodePage(c));
   for (int row = 1; row <= kMaxStates; ++row) NameGridCell(row, column);
 }
 

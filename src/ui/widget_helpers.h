@@ -1,7 +1,10 @@
 // Small helpers shared by the window's source files.
 #pragma once
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
+#include <QStringList>
 #include <QPalette>
 #include <QWidget>
 #include <initializer_list>
@@ -17,12 +20,50 @@ inline void SetLabelText(QLabel* label, const QString& text) {
   label->adjustSize();
 }
 
+// A caption of a group box or a button shows a '&' as typed instead of taking it as the mark
+// of a shortcut key.
+inline QString Caption(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// List lines stand 16 pixels apart, whatever characters they hold (a font's accents and
+// symbols would make some lines taller).
+inline void AddListLines(QListWidget* list, const QStringList& lines) {
+  constexpr int kLineHeight = 16;
+  constexpr int kTextMargins = 8;  // the line's text margins on both sides
+  const QFontMetrics metrics(list->font());
+  for (const QString& line : lines) {
+    auto* item = new QListWidgetItem(line, list);
+    item->setSizeHint(QSize(metrics.horizontalAdvance(line) + kTextMargins, kLineHeight));
+  }
+}
+
+// The largest pixel size, up to the designed one, at which text is at most width pixels wide:
+// a value is shown whole in the place designed for it, and as designed when it fits.
+inline void FitFontToWidth(QWidget* widget, const QString& text, int width, int designedPixelSize) {
+  constexpr int kSmallestPixelSize = 6;
+  QFont font = widget->font();
+  int size = designedPixelSize;
+  for (; size > kSmallestPixelSize; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+  }
+  font.setPixelSize(size);
+  if (widget->font() != font) widget->setFont(font);
+}
+
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();
-  if (palette.color(role).rgba() == colour) return;
+  // A colour that is only inherited must still be set: it would follow a change of theme.
+  if (palette.isBrushSet(QPalette::Active, role) && palette.color(role).rgba() == colour) return;
   palette.setColor(role, QColor::fromRgba(colour));
   widget->setPalette(palette);
+}
+
+// A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
+// light text on it.
+inline void SetFieldColours(QWidget* field, QRgb background, QRgb text) {
+  SetColour(field, QPalette::Base, background);
+  SetColour(field, QPalette::Text, text);
 }
 
 }  // namespace mtsim

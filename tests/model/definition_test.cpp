@@ -55,6 +55,23 @@ TEST(DefineMachine, ReportsTheFirstFaultAndStoresWhatPassedBeforeIt) {
        DefinitionFault::None, 3, 5},
       {"name with a slash", [](TypedDefinition& d) { d.name = "../otra"; },
        DefinitionFault::Name, 3, 5},
+      // The catalogue gives back at most 20 characters up to the first '.': a name it could
+      // not give back is refused, counted in characters, not bytes.
+      {"20 characters", [](TypedDefinition& d) { d.name = "Sumador_de_dos_cifra"; },
+       DefinitionFault::None, 3, 5},
+      {"21 characters", [](TypedDefinition& d) { d.name = "Sumador_de_dos_cifras"; },
+       DefinitionFault::Name, 3, 5},
+      {"20 characters of two bytes",
+       [](TypedDefinition& d) { d.name = "ñáéíóñáéíóñáéíóñáéíó"; }, DefinitionFault::None, 3, 5},
+      {"name with a dot", [](TypedDefinition& d) { d.name = "Suma.dos"; }, DefinitionFault::Name,
+       3, 5},
+      {"empty name", [](TypedDefinition& d) { d.name.clear(); }, DefinitionFault::Name, 3, 5},
+      {"name outside the code page",
+       [](TypedDefinition& d) {
+         d.name = "Suma\xF0\x9F\x98\x80";  // four letters and an emoji: five characters
+         d.nameRepresentable = false;
+       },
+       DefinitionFault::Name, 3, 5},
   };
   for (const DefinitionCase& c : cases) {
     SCOPED_TRACE(c.id);

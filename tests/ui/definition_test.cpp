@@ -62,6 +62,8 @@ class DefinitionTest : public QObject {
   void newMachineCommand();
   void confirmStoresOrReports_data();
   void confirmStoresOrReports();
+  void confirmAsksBeforeReplacing_data();
+  void confirmAsksBeforeReplacing();
   void editStoresLoadedAlphabetsUnderNewName_data();
   void editStoresLoadedAlphabetsUnderNewName();
   void closeMachine_data();
@@ -211,6 +213,16 @@ void DefinitionTest::definitionFields_data() {
   row("name with a control character", "pqr", "01<>b", "p", "r", "uno\tdos", "", nameMessage, 3, 5, 0, "");
   row("name '.'", "pqr", "01<>b", "p", "r", ".", "", nameMessage, 3, 5, 0, "");
   row("name '..'", "pqr", "01<>b", "p", "r", "..", "", nameMessage, 3, 5, 0, "");
+  // Only a name the catalogue can give back is taken: up to 20 characters, no '.', each one
+  // that Windows-1252 holds.
+  row("20-character name", "pqr", "01<>b", "p", "r", "Veinte_caracteres_ok", "", ok, 3, 5, 'p', "");
+  row("21-character name", "pqr", "01<>b", "p", "r", "Veintiun_caracteres_x", "", nameMessage, 3, 5,
+      0, "");
+  row("name with '.'", "pqr", "01<>b", "p", "r", "Suma.v2", "", nameMessage, 3, 5, 0, "");
+  row("name outside Windows-1252", "pqr", "01<>b", "p", "r", QStringLiteral("Omega_Ω"), "",
+      nameMessage, 3, 5, 0, "");
+  row("name with an emoji", "pqr", "01<>b", "p", "r", QStringLiteral("Cara_\U0001F600"), "",
+      nameMessage, 3, 5, 0, "");
   row("40-character objective", "pqr", "01<>b", "p", "r", "Objetivo", QString(30, 'a') + QString(10, 'z'),
       ok, 3, 5, 'p', QByteArray(30, 'a'));
   row("objective outside Windows-1252", "pqr", "01<>b", "p", "r", "Objetivo", QStringLiteral("Ωmega €"), ok,
@@ -339,13 +351,67 @@ void DefinitionTest::confirmStoresOrReports() {
   }
 }
 
+void DefinitionTest::confirmAsksBeforeReplacing_data() {
+  QTest::addColumn<char>("storedKind");  // the kind of the machine stored under the same name
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::newRow("same kind, No") << 'B' << false << true;
+  QTest::newRow("same kind, OK") << 'B' << true << true;
+  QTest::newRow("other kind only") << 'T' << true << false;
+}
+
+// On the new-machine path a stored machine of the output kind is replaced only when the user
+// says so; No stores nothing and keeps the definition.
+void DefinitionTest::confirmAsksBeforeReplacing() {
+  QFETCH(char, storedKind);
+  QFETCH(bool, answer);
+  QFETCH(bool, asked);
+  FormHarness h;
+  MachineDefinition stored = WalkerMachine();
+  stored.name = "Ejemplo_007";
+  h.writeMachine(stored, "", storedKind);
+  h.start();
+  h.click("Button20");
+  h.click("Button18");
+  h.click("Button25");
+  h.type(GridCellName(1, 1).toUtf8().constData(), QStringLiteral("q, 1, D"));
+  const std::string cellBefore = h.form().machine().transitions.cells[1][1];
+  h.answers = {answer};
+  h.click("Button29");
+  const QString question =
+      QStringLiteral("CUIDADO: Ya existe una máquina con ese nombre. ¿Reemplazarla?");
+  if (!asked) {
+    QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
+    QCOMPARE(StoredMachine(h, "Ejemplo_007").transitions.cells[1][1], std::string("q, 1, D"));
+    return;
+  }
+  QCOMPARE(h.dialogs.front().kind, DialogKind::Confirmation);
+  QCOMPARE(h.dialogs.front().text, question);
+  if (!answer) {
+    QCOMPARE(h.texts(), QStringList{question});
+    QCOMPARE(StoredMachine(h, "Ejemplo_007").transitions.cells[1][1], std::string("p, 0, D"));
+    QCOMPARE(h.form().machine().transitions.cells[1][1], cellBefore);
+    QCOMPARE(h.form().machine().loaded, 'N');
+    QCOMPARE(h.text("Label50"), QStringLiteral("En edición"));
+    return;
+  }
+  QCOMPARE(h.texts(), (QStringList{question, QStringLiteral("Máquina resguardada OK")}));
+  QCOMPARE(StoredMachine(h, "Ejemplo_007").transitions.cells[1][1], std::string("q, 1, D"));
+  QCOMPARE(h.form().machine().loaded, 'S');
+}
+
 void DefinitionTest::editStoresLoadedAlphabetsUnderNewName_data() {
   QTest::addColumn<QString>("newName");
   QTest::addColumn<bool>("stored");
   QTest::newRow("new name") << "Caminante_2" << true;
-  // The edited name is taken untested; with a folder "VedOD-" present it would lead out of the
-  // working folder, so the writer must refuse it.
+  // The edited name passes the same test as a new machine's: one that could lead out of the
+  // working folder (a folder "VedOD-" is present), or that the catalogue could not give back,
+  // is refused before anything is stored.
   QTest::newRow("name leading out of the folder") << "/../../" << false;
+  QTest::newRow("empty name") << "" << false;
+  QTest::newRow("name with '.'") << "Caminante.v2" << false;
+  QTest::newRow("21-character name") << "Caminante_de_21_letra" << false;
+  QTest::newRow("name outside Windows-1252") << QStringLiteral("Caminante_Ω") << false;
 }
 
 void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
@@ -355,7 +421,7 @@ void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
   h.writeMachine(WalkerMachine(), "");
   h.start();
   const std::string outsideBase = h.folder().filename().string() + "_fuera";
-  if (!stored) {
+  if (newName.startsWith(QLatin1Char('/'))) {
     std::filesystem::create_directory(h.folder() / "VedOD-");
     newName += QString::fromStdString(outsideBase);
   }
@@ -374,6 +440,20 @@ void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
   h.type("Edit38", QStringLiteral("Otra cosa"));
   h.type("Edit32", newName);
   h.click("Button25");
+  if (!stored) {
+    QCOMPARE(h.texts(), QStringList{QStringLiteral("ERROR: Denominación inválida")});
+    QVERIFY(h.visible("GroupBox11"));
+    QVERIFY(!h.visible("Button29"));
+    QCOMPARE(h.form().machine().name, std::string("Caminante"));
+    QVERIFY(!std::filesystem::exists(h.folder().parent_path() / (outsideBase + ".trn")));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(h.folder())) {
+      const std::string file = entry.path().filename().string();
+      if (entry.is_regular_file() && file.starts_with("VedOD-")) files.push_back(file);
+    }
+    QCOMPARE(files, std::vector<std::string>{"VedOD-Caminante.trn"});
+    return;
+  }
   QVERIFY(h.dialogs.empty());
   QVERIFY(!h.visible("GroupBox11"));
   QVERIFY(!h.visible("Label74") && !h.visible("Label75"));
@@ -386,11 +466,6 @@ void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
   h.type(GridCellName(1, 3).toUtf8().constData(), QStringLiteral("p, <, D"));
   h.click("Button29");
   QCOMPARE(h.form().machine().loaded, 'S');
-  if (!stored) {
-    QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina NO pudo ser resguardada")});
-    QVERIFY(!std::filesystem::exists(h.folder().parent_path() / (outsideBase + ".trn")));
-    return;
-  }
   QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
   const MachineDefinition copy = StoredMachine(h, "Caminante_2");
   QCOMPARE(Alphabet(copy.states, copy.stateCount), QStringLiteral("pq"));

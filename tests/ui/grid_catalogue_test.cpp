@@ -1,6 +1,8 @@
 // The transition grid (its raster, the check of "Confirma" and the run's highlight), the list
 // of instantaneous descriptions, and the machine catalogue with its selection panel.
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <clocale>
@@ -108,6 +110,10 @@ class GridCatalogueTest : public QObject {
   void kindSwitchedWithoutRescan();
   void loadAndRunFromTheList_data();
   void loadAndRunFromTheList();
+  void listLinesSixteenApart_data();
+  void listLinesSixteenApart();
+  void textsShownAsTyped_data();
+  void textsShownAsTyped();
 };
 
 // The catalogue shows the locale's time of day; the C locale makes it hh:mm:ss.
@@ -599,6 +605,88 @@ void GridCatalogueTest::loadAndRunFromTheList() {
   QVERIFY(YellowCells(h).isEmpty());
   QCOMPARE(Colour(h, 1, 5), kSilverCell);
   QVERIFY(h.dialogs.empty());
+}
+
+void GridCatalogueTest::listLinesSixteenApart_data() {
+  QTest::addColumn<QByteArray>("list");
+  QTest::newRow("help text") << QByteArray("ListBox1");
+  QTest::newRow("catalogue") << QByteArray("ListBox2");
+}
+
+// Lines stand 16 pixels apart in both lists, those with accents or symbols too.
+void GridCatalogueTest::listLinesSixteenApart() {
+  QFETCH(QByteArray, list);
+  FormHarness h;
+  // Windows-1252: "Máquina ñ", "€ ¶ © Ÿ", plain, "ÂÊÎÔÛ".
+  h.writeFile("RE_Duvodizid_Ayuda.txt",
+              "M\xE1quina \xF1\r\n\x80 \xB6 \xA9 \x9F\r\nlinea simple\r\n\xC2\xCA\xCE\xD4\xDB\r\n");
+  for (const char* name : {"Ca\xC3\xB1\xC3\xB3n_\xC3\x81", "Simple", "S\xC3\xADmbolo_\xC2\xA9"}) {
+    MachineDefinition machine = WalkerMachine();
+    machine.name = name;
+    h.writeMachine(machine, "");
+  }
+  h.start();
+  h.click("Button14");
+  h.click(list == "ListBox1" ? "Button12" : "Button5");
+  auto* box = h.get<QListWidget>(list.constData());
+  QVERIFY(box->isVisible());
+  QCOMPARE(box->count(), list == "ListBox1" ? 4 : 3);
+  for (int i = 0; i < box->count(); ++i) {
+    const QRect line = box->visualItemRect(box->item(i));
+    QVERIFY2(line.height() == 16, qPrintable(box->item(i)->text()));
+    QCOMPARE(line.top(), box->visualItemRect(box->item(0)).top() + 16 * i);
+  }
+}
+
+void GridCatalogueTest::textsShownAsTyped_data() {
+  QTest::addColumn<QString>("where");
+  QTest::newRow("objective as markup") << "Label75";
+  QTest::newRow("'&' in the grid's caption") << "GroupBox5";
+  QTest::newRow("typed number in the error box") << "error box";
+}
+
+// A text from a user or a file is shown as it is: never read as markup or as a shortcut mark.
+void GridCatalogueTest::textsShownAsTyped() {
+  QFETCH(QString, where);
+  FormHarness h;
+  MachineDefinition machine = WalkerMachine();
+  machine.name = "Tom&Jerry";
+  SetDescription(machine, "<u>a<b</u>");
+  h.writeMachine(machine, "");
+  if (where == QStringLiteral("error box")) {
+    h.start(false);
+    h.click("Button14");
+    h.click("Button8");
+    h.type("Edit22", QStringLiteral("<h1>9</h1>"));
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(200, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shown = box->text();
+      format = box->textFormat();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    h.click("Button10");
+    QVERIFY2(shown.contains(QStringLiteral("<h1>9</h1>")), qPrintable(shown));
+    QCOMPARE(format, Qt::PlainText);
+    return;
+  }
+  h.start();
+  h.click("Button5");
+  h.clickLine("ListBox2", 0);
+  QCOMPARE(h.form().machine().loaded, 'S');
+  if (where == QStringLiteral("Label75")) {
+    auto* label = h.get<QLabel>("Label75");
+    QCOMPARE(label->text(), QStringLiteral("<u>a<b</u>"));
+    // As wide as the plain text: markup would show a single letter.
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    return;
+  }
+  const QString title = h.text("GroupBox5");
+  QVERIFY2(QKeySequence::mnemonic(title).isEmpty(), qPrintable(title));
+  QCOMPARE(QString(title).replace(QStringLiteral("&&"), QStringLiteral("&")),
+           QStringLiteral("Máquina de Turing : Función de Transición de Tom&Jerry"));
 }
 
 QTEST_MAIN(GridCatalogueTest)

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -158,18 +160,18 @@ std::vector<Row> DesignedControls(Names& names) {
               Font{"Arial", 12, 1, 1}, kAny, kAny));
 
   // ---- credit lines below the command column, texts open
+  // On the window's own fixed colour their text is black, whatever the desktop's theme.
   add(Control("Label20", "Form1", Kind::Label, 861, 469, 101, 15, nullptr, Font{"Arial", 12, 1, 1},
-              kAny, kSystemText));
+              kAny, kBlack));
   add(Control("Label77", "Form1", Kind::Label, 872, 484, 82, 15, nullptr, Font{"Arial", 12, 1, 1},
-              kAny, kSystemText));
+              kAny, kBlack));
 
-  // ---- tape strip: 25 cells, the first 24 side by side, the last one a pixel higher
+  // ---- tape strip: 25 cells, the first 24 side by side, the last one a pixel higher; black on
+  // white from the start (a dark theme's edit colours would differ from the cells a run shows)
   for (int k = 0; k < 25; ++k) {
     const QString name = TapeCellName(k);
-    const bool explicitWhite = name == QStringLiteral("Edit5") || name == QStringLiteral("Edit6");
     Row row = Control(names.keep(name), "GroupBox1", Kind::Edit, k < 24 ? 8 + 38 * k : 921,
-                      k < 24 ? 18 : 17, 38, 57, "-", Font{"Courier New", 48, 1, 0},
-                      explicitWhite ? kWhite : kSystemBase, kAny);
+                      k < 24 ? 18 : 17, 38, 57, "-", Font{"Courier New", 48, 1, 0}, kWhite, kBlack);
     row.id = QStringLiteral("tape %1 %2").arg(k).arg(name);
     add(row);
   }
@@ -612,6 +614,9 @@ class LayoutTest : public QObject {
   void designedWindow();
   void startedWindow();
   void stackingOrder();
+  void darkDesktopLooksTheSame();
+  void valuesShowWhole_data();
+  void valuesShowWhole();
 
  private:
   Names names_;
@@ -719,6 +724,158 @@ void LayoutTest::stackingOrder() {
   started_.click("Button8");   // "Parámetros" shows the parameters panel
   QVERIFY(started_.visible("GroupBox6"));
   QCOMPARE(StackingOrder(&started_.form(), designed), designed);
+}
+
+namespace {
+
+// The colours a control shows its text and background in.
+QStringList ShownColours(const QWidget* widget) {
+  const QPalette& palette = widget->palette();
+  const auto colour = [&](QPalette::ColorGroup group, QPalette::ColorRole role) {
+    return Rgb(palette.color(group, role));
+  };
+  if (qobject_cast<const QPushButton*>(widget)) {
+    return {colour(QPalette::Active, QPalette::Button), colour(QPalette::Active, QPalette::ButtonText),
+            colour(QPalette::Disabled, QPalette::ButtonText)};
+  }
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QListWidget*>(widget)) {
+    return {colour(QPalette::Active, QPalette::Base), colour(QPalette::Active, QPalette::Text)};
+  }
+  return {colour(QPalette::Active, QPalette::Window), colour(QPalette::Active, QPalette::WindowText)};
+}
+
+double Contrast(const QColor& text, const QColor& background) {
+  return std::abs(text.lightnessF() - background.lightnessF());
+}
+
+}  // namespace
+
+// A dark desktop theme changes nothing: every control shows the colours it shows on a light
+// one, during a run too, and a message box's text stays readable on its background.
+void LayoutTest::darkDesktopLooksTheSame() {
+  QHash<QString, QStringList> onLight;
+  for (const QWidget* widget : started_.form().findChildren<QWidget*>()) {
+    onLight.insert(widget->objectName(), ShownColours(widget));
+  }
+  const QPalette light = QApplication::palette();
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Disabled, role, QColor(127, 127, 127));
+  }
+  dark.setColor(QPalette::Base, QColor(42, 42, 42));
+  QApplication::setPalette(dark);
+
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  TForm1& form = h.start(false);
+  QStringList differences;
+  for (const QWidget* widget : form.findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    // The controls of the window, not the parts Qt builds inside them.
+    if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")) || !onLight.contains(name)) continue;
+    if (ShownColours(widget) != onLight.value(name)) {
+      differences << name + QStringLiteral(" ") + ShownColours(widget).join('/') +
+                         QStringLiteral(" against ") + onLight.value(name).join('/');
+    }
+  }
+
+  // During a run: tape and grid cells in their run colours, with black text.
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  for (const char* name : {"Edit1", "Edit2", "Edit40", "Edit41", "Edit60"}) {
+    const QPalette& palette = h.get<QLineEdit>(name)->palette();
+    if (Contrast(palette.color(QPalette::Text), palette.color(QPalette::Base)) < 0.5) {
+      differences << QStringLiteral("%1 unreadable during a run").arg(QString::fromUtf8(name));
+    }
+  }
+
+  double boxContrast = 0;
+  QTimer::singleShot(200, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      boxContrast = Contrast(text->palette().color(QPalette::WindowText),
+                             box->palette().color(QPalette::Window));
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  h.click("Button5");  // "ERROR: Máquina cargada"
+  QApplication::setPalette(light);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+  QVERIFY2(boxContrast >= 0.5, qPrintable(QString::number(boxContrast)));
+}
+
+void LayoutTest::valuesShowWhole_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("value");     // typed into an edit, or the header's character
+  QTest::addColumn<QString>("around");    // a label: the control over its blanks
+  QTest::newRow("65535 intervals of 1/10 s") << "Edit22" << "65535" << "";
+  QTest::newRow("65535 steps") << "Edit23" << "65535" << "";
+  QTest::newRow("state W") << "Label21" << "W" << "";
+  QTest::newRow("symbol m") << "Label6" << "m" << "";
+  QTest::newRow("symbol @") << "Label7" << "@" << "";
+  QTest::newRow("symbol %") << "Label12" << "%" << "";
+  QTest::newRow("x 1/10 s inside the panel") << "Label23" << "" << "Edit22";
+  QTest::newRow("steps caption before its box") << "Label24" << "" << "Edit23";
+  QTest::newRow("decimal symbol around its toggle") << "Label45" << "" << "Button26";
+  QTest::newRow("(Bin/Txt) beside the input toggle") << "Label25" << "" << "Button9";
+  QTest::newRow("(Bin/Txt) beside the output toggle") << "Label87" << "" << "Button17";
+}
+
+// Every value a control can show is readable whole in its designed place: no digit scrolled
+// away in a number box, no wide character cut in a grid header, no caption under the control
+// that lies over its blanks or past the panel's edge.
+void LayoutTest::valuesShowWhole() {
+  QFETCH(QString, control);
+  QFETCH(QString, value);
+  QFETCH(QString, around);
+  FormHarness h;
+  h.writeMachine(MakeMachine("Anchos", "W", "m@%", 'W', 'W', {}), "");
+  h.start();
+  h.click("Button14");
+  const QByteArray name = control.toUtf8();
+  if (auto* edit = qobject_cast<QLineEdit*>(h.get<QWidget>(name.constData()))) {
+    h.click("Button8");
+    h.type(name.constData(), value);
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int shownWidth = edit->width() - 2 * frame - 4;  // inside the frame and its margins
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(value) <= shownWidth,
+             qPrintable(QString::number(edit->fontMetrics().horizontalAdvance(value))));
+    return;
+  }
+  auto* label = h.get<QLabel>(name.constData());
+  if (around.isEmpty()) {
+    h.click("Button5");
+    h.clickLine("ListBox2", 0);
+    QCOMPARE(label->text(), value);
+    QVERIFY2(label->fontMetrics().horizontalAdvance(value) <= label->width(),
+             qPrintable(QString::number(label->fontMetrics().horizontalAdvance(value))));
+    return;
+  }
+  h.click("Button8");
+  const QWidget* over = h.get<QWidget>(around.toUtf8().constData());
+  const QString text = label->text();
+  // The control lies over the longest run of blanks (the last one of equal runs).
+  qsizetype blanks = 0, afterBlanks = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype j = i;
+    while (j < text.size() && text.at(j) == QLatin1Char(' ')) ++j;
+    if (j > i && j - i >= afterBlanks - blanks) {
+      blanks = i;
+      afterBlanks = j;
+    }
+    i = std::max(i, j);
+  }
+  const QFontMetricsF metrics(label->font());
+  const qreal left = label->x();
+  QVERIFY2(left + metrics.horizontalAdvance(text.left(blanks)) <= over->x(), "runs under the control");
+  if (afterBlanks < text.size()) {
+    QVERIFY2(left + metrics.horizontalAdvance(text.left(afterBlanks)) >= over->geometry().right() + 1,
+             "starts under the control");
+  }
+  QVERIFY2(left + metrics.horizontalAdvance(text) <= label->parentWidget()->width() - 2,
+           "runs past the panel's edge");
 }
 
 QTEST_MAIN(LayoutTest)

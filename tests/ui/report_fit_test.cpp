@@ -262,6 +262,9 @@ void ReportFitTest::calculateConvertsTheSize() {
   h.type("Edit36", size);
   h.click("Button15");
   QCOMPARE(h.text("Label70"), shown);
+  // Whole, between "T(n) =" and "Calcula".
+  auto* value = h.get<QLabel>("Label70");
+  QVERIFY(value->x() + value->fontMetrics().horizontalAdvance(shown) <= h.get<QWidget>("Button15")->x());
   if (error.isEmpty()) {
     QVERIFY(h.dialogs.empty());
   } else {

@@ -1,4 +1,5 @@
 // The window as a whole: start-up, notice, help, exit, the input panel and the run commands.
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
@@ -21,6 +22,17 @@ void AnswerModalBoxLater(int delayMs, int key, std::function<void()> whileOpen =
     if (whileOpen) whileOpen();
     QTest::keyClick(box, static_cast<Qt::Key>(key));
   });
+}
+
+// The loaded machine run on "<01>" in automatic mode with a step every tick.
+void StartStepEveryTick(FormHarness& h) {
+  h.click("Button8");
+  h.type("Edit22", QStringLiteral("1"));
+  h.click("Button10");
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button2");
 }
 
 }  // namespace
@@ -49,6 +61,11 @@ class ShellTest : public QObject {
   void automaticCadence_data();
   void automaticCadence();
   void automaticGoesOnBehindModalBox();
+  void secondCloseRequestWhileAsking();
+  void zeroCharacterShowsNothing();
+  void disabledCommandsLookDisabled();
+  void closingTheMachineEndsItsRun();
+  void newInputLeavesNoUnstoppableRun();
 };
 
 void ShellTest::startupPicture() {
@@ -372,17 +389,18 @@ void ShellTest::abortByUserAndByBadCell() {
 }
 
 void ShellTest::automaticCadence_data() {
-  // The timer ticks every 100 ms; a step is due every max(interval, 1) ticks. Timed from the
-  // step made on entering automatic mode to the third step after it: at least the due time
-  // less the part of a tick already gone, one tick that a late timer makes up at once (it keeps
-  // its cadence) and the timer's 5 % leeway; and not much more, since a loaded machine only
-  // delays ticks.
+  // The timer ticks every 100 ms, precisely: a late tick is not made up, the next one keeps the
+  // schedule. A step is due every max(interval, 1) ticks. Timed from just before entering
+  // automatic mode to the third step after it: the first counted tick may come at once, so
+  // three steps every tick take at least two whole ticks and three every tenth tick 29 (less a
+  // few milliseconds of timer resolution); not much more, since a loaded machine only delays
+  // ticks.
   QTest::addColumn<int>("interval");
   QTest::addColumn<int>("earliestMs");
   QTest::addColumn<int>("latestMs");
-  QTest::newRow("interval 0: every tick") << 0 << 90 << 1500;
-  QTest::newRow("interval 1: every tick") << 1 << 90 << 1500;
-  QTest::newRow("interval 10: once a second") << 10 << 2650 << 6000;
+  QTest::newRow("interval 0: every tick") << 0 << 190 << 1500;
+  QTest::newRow("interval 1: every tick") << 1 << 190 << 1500;
+  QTest::newRow("interval 10: once a second") << 10 << 2850 << 6000;
 }
 
 void ShellTest::automaticCadence() {
@@ -401,6 +419,9 @@ void ShellTest::automaticCadence() {
   h.click("Button1");
   QElapsedTimer clock;
   clock.start();
+  // Ticks that fell due before the clock started are delivered now, before automatic mode
+  // counts any: every tick it counts is due after the clock started.
+  QCoreApplication::processEvents();
   h.click("Button2");
   QCOMPARE(h.text("Button2"), QStringLiteral("Manual"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Automático"));
@@ -420,19 +441,130 @@ void ShellTest::automaticGoesOnBehindModalBox() {
   FormHarness h;
   h.writeMachine(LoopMachine(), "");
   h.start(false);
-  // Every tick steps.
-  h.click("Button8");
-  h.type("Edit22", QStringLiteral("1"));
-  h.click("Button10");
-  h.loadMachineAndInput(QStringLiteral("<01>"));
-  h.click("Button4");
-  h.click("Button1");
-  h.click("Button2");
+  StartStepEveryTick(h);
   const auto before = h.form().runState().stepCount;
   std::uint32_t whileOpen = 0;
   AnswerModalBoxLater(800, Qt::Key_Return, [&] { whileOpen = h.form().runState().stepCount; });
   h.click("Button20");  // "ERROR: Máquina en edición" in a real box: a machine is loaded
   QVERIFY2(whileOpen >= before + 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(whileOpen)));
+}
+
+// A close request that comes while the exit question is open (a second Alt+F4) is ignored:
+// no second question, and only the answer to the first ends the program.
+void ShellTest::secondCloseRequestWhileAsking() {
+  FormHarness h;
+  TForm1& form = h.start();
+  int asked = 0;
+  bool closedWhileAsking = true;
+  bool visibleWhileAsking = false;
+  form.setDialogHook([&](const DialogRequest&) {
+    if (++asked == 1) {
+      // The window manager's close request, delivered while the question is open.
+      QCloseEvent request;
+      QCoreApplication::sendEvent(form.windowHandle(), &request);
+      closedWhileAsking = request.isAccepted();
+      visibleWhileAsking = form.isVisible();
+    }
+    return true;
+  });
+  h.click("Button7");
+  QCOMPARE(asked, 1);
+  QVERIFY(!closedWhileAsking);
+  QVERIFY(visibleWhileAsking);
+  QVERIFY(form.exitConfirmed());
+  QVERIFY(!form.isVisible());
+}
+
+// A zero character (the run record before the first run, a kind byte after a failed start-up)
+// is shown as nothing rather than as a missing-glyph box.
+void ShellTest::zeroCharacterShowsNothing() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  for (const char* value : {"Label3", "Label9", "Label10"}) QVERIFY2(h.text(value).isEmpty(), value);
+
+  FormHarness failed;
+  failed.writeFile("Config.dat", std::string(100, 'x'));
+  failed.start();
+  failed.click("Button14");
+  failed.click("Button8");
+  QVERIFY(failed.visible("GroupBox6"));
+  for (const char* kind : {"Button9", "Button17"}) QVERIFY2(failed.text(kind).isEmpty(), kind);
+  failed.click("Button10");  // stores the settings with the kinds as they are
+  QCOMPARE(failed.form().parameters().optionFlag1, '\0');
+}
+
+// Every button draws its caption in its designed colour when it can be pressed, and greyed,
+// in none of that colour, when it cannot.
+void ShellTest::disabledCommandsLookDisabled() {
+  FormHarness h;
+  h.start();
+  const auto captionPixels = [](QPushButton* button) {
+    const QRgb caption = button->palette().color(QPalette::Active, QPalette::ButtonText).rgb();
+    const QImage image = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        const int distance = std::abs(qRed(pixel) - qRed(caption)) + std::abs(qGreen(pixel) - qGreen(caption)) +
+                             std::abs(qBlue(pixel) - qBlue(caption));
+        count += distance <= 90 ? 1 : 0;  // the caption's colour, or nearly (smoothed edges)
+      }
+    }
+    return count;
+  };
+  for (QPushButton* button : h.form().findChildren<QPushButton*>()) {
+    if (button->text().isEmpty()) continue;
+    const bool wasEnabled = button->isEnabled();
+    button->setEnabled(true);
+    const int enabled = captionPixels(button);
+    button->setEnabled(false);
+    const int disabled = captionPixels(button);
+    button->setEnabled(wasEnabled);
+    QVERIFY2(enabled > 0 && disabled == 0,
+             qPrintable(QStringLiteral("%1: %2 and %3").arg(button->objectName()).arg(enabled).arg(disabled)));
+  }
+}
+
+// Closing the machine ends its automatic run: nothing more steps and nothing is reported.
+void ShellTest::closingTheMachineEndsItsRun() {
+  FormHarness h;
+  h.writeMachine(LoopMachine(), "");
+  h.start();
+  StartStepEveryTick(h);
+  QTRY_VERIFY(h.form().runState().stepCount >= 4u);
+  h.click("Button30");
+  const auto closedAt = h.form().runState().stepCount;
+  QTest::qWait(1200);
+  QVERIFY(h.dialogs.empty());
+  QCOMPARE(h.form().runState().stepCount, closedAt);
+  QCOMPARE(h.text("Label50"), QStringLiteral("Sin Datos"));
+}
+
+// Whenever the timer steps, a command that stops it can be pressed; a new input loaded during
+// an automatic run ends the run.
+void ShellTest::newInputLeavesNoUnstoppableRun() {
+  FormHarness h;
+  h.writeMachine(LoopMachine(), "");
+  h.start();
+  h.click("Button14");
+  StartStepEveryTick(h);
+  QTRY_VERIFY(h.form().runState().stepCount >= 3u);
+  h.loadInput(QStringLiteral("<10>"));
+  const auto loadedAt = h.form().runState().stepCount;
+  QTest::qWait(500);
+  const bool stepping = h.form().runState().stepCount != loadedAt;
+  const bool stoppable = (h.get<QPushButton>("Button3")->isEnabled() ||
+                          h.get<QPushButton>("Button2")->isEnabled()) &&
+                         !h.visible("Panel1");
+  QVERIFY2(!stepping || stoppable, "the timer steps with no command enabled that stops it");
+  QVERIFY(h.dialogs.empty());
+  // The new input can be run from its start.
+  QVERIFY(h.get<QPushButton>("Button4")->isEnabled());
+  h.click("Button4");
+  QCOMPARE(h.form().runState().stepCount, 0u);
+  QCOMPARE(h.text("Label50"), QStringLiteral("Inicia"));
 }
 
 QTEST_MAIN(ShellTest)
