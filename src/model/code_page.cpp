@@ -13,13 +13,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-char32_t UnicodeOf(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {
-    return kHighControls[byte - 0x80];
-  }
-  return byte;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -62,6 +55,21 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos) {
 
 }  // namespace
 
+char32_t UnicodeOf(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {
+    return kHighControls[byte - 0x80];
+  }
+  return byte;
+}
+
+int CodePageByteOf(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  for (int k = 0; k < 32; ++k) {
+    if (kHighControls[k] == c || (kHighControls[k] == 0 && c == char32_t(0x80 + k))) return 0x80 + k;
+  }
+  return -1;
+}
+
 std::string Utf8FromCodePage(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -75,16 +83,7 @@ std::optional<std::string> CodePageFromUtf8(std::string_view utf8) {
   while (pos < utf8.size()) {
     const std::optional<char32_t> c = NextCodePoint(utf8, pos);
     if (!c) return std::nullopt;
-    int found = -1;
-    if (*c < 0x80 || (*c >= 0xA0 && *c <= 0xFF)) {
-      found = static_cast<int>(*c);
-    } else {
-      for (int k = 0; k < 32; ++k) {
-        if (kHighControls[k] == *c || (kHighControls[k] == 0 && *c == char32_t(0x80 + k))) {
-          found = 0x80 + k;
-        }
-      }
-    }
+    const int found = CodePageByteOf(*c);
     if (found < 0) return std::nullopt;
     bytes += static_cast<char>(found);
   }

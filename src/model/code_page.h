@@ -1,5 +1,5 @@
-// Windows-1252 bytes of the model and UTF-8 texts of a terminal, without Qt (the window has its
-// own converter for its Unicode texts).
+// Windows-1252 bytes of the model and Unicode: the one table of the code page, used by the
+// window's converter and by the command line's UTF-8 texts.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,13 @@
 #include <string_view>
 
 namespace mtsim {
+
+// The character of a byte: the five bytes Windows-1252 leaves undefined are the C1 control of the
+// same number, as Windows itself shows them.
+char32_t UnicodeOf(unsigned char byte);
+
+// The byte of a character, or -1 when Windows-1252 cannot hold it.
+int CodePageByteOf(char32_t c);
 
 // Every byte becomes one character; the five bytes Windows-1252 leaves undefined become the C1
 // control of the same number.
