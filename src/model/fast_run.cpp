@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace mtsim {
 namespace {
@@ -232,12 +233,13 @@ template <bool kCycleCheck>
   // the next state is loaded: the next cell is then one addition away from it.
   const char* left = RowOf(table, t[head - 1]);
   const char* right = RowOf(table, t[head + 1]);
-  const FastCell* at = walk.cell;
-  const FastCell* last = walk.last;
   std::uint32_t countdown = walk.countdown;
   RunEnding ending = RunEnding::StepLimit;
-  while (countdown != 0) {
-    const FastCell& cell = *at;
+
+  // Executes the cell `from` and leaves the next one in `to`; false when the run stops there,
+  // `ending` then says why (`to` is left alone when the cell ends the run uncounted).
+  const auto stepFrom = [&](const FastCell* from, const FastCell*& to) {
+    const FastCell& cell = *from;
     const std::uint32_t next = cell.next;
     const std::size_t write = cell.write;
     t[head] = static_cast<std::uint8_t>(write);
@@ -257,20 +259,35 @@ template <bool kCycleCheck>
       following = Following(RowOf(table, write), next);
     } else {
       ending = EndingOf(cell.move);
-      break;
+      return false;
     }
-    last = at;
-    at = following;
+    to = following;
 
     if constexpr (kCycleCheck) {
       // Rarely equal, so the branch is well predicted; the cells are compared only then.
-      if (KeyOf(at, head) == window.savedKey && SameCells(t, window.savedCells)) {
+      if (KeyOf(to, head) == window.savedKey && SameCells(t, window.savedCells)) {
         --countdown;
         ending = RunEnding::Cycle;
-        break;
+        return false;
       }
     }
-    if (--countdown == 0) countdown = NextWindow(window, t, KeyOf(at, head));
+    return --countdown != 0 || (countdown = NextWindow(window, t, KeyOf(to, head))) != 0;
+  };
+
+  // Two steps a turn, the current cell and the last counted one trading places, so that the
+  // last one stays at hand without a copy each step.
+  const FastCell* at = walk.cell;
+  const FastCell* last = walk.last;
+  const auto counted = [&ending] { return ending == RunEnding::Cycle || ending == RunEnding::StepLimit; };
+  while (countdown != 0) {
+    if (!stepFrom(at, last)) {
+      if (counted()) std::swap(at, last);
+      break;
+    }
+    if (!stepFrom(last, at)) {
+      if (!counted()) std::swap(at, last);
+      break;
+    }
   }
   walk = Walk{t, head, at, last, countdown};
   return ending;
