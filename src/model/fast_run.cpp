@@ -54,8 +54,8 @@ bool SameCells(const TapeCells& a, const TapeCells& b) {
   return std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Cells are found by byte offset (a state's block plus 8 bytes a character), the addressing
-// the processor does for free.
+// A state's block of cells begins at a byte offset in the table, and the cell for a character
+// lies 8 bytes a character further.
 static_assert(sizeof(FastCell) == 8);
 constexpr std::uint32_t kCellBytes = sizeof(FastCell);
 
