@@ -16,10 +16,17 @@ namespace mtsim {
 
 // One precomputed cell: what Step would do in a state reading a character.
 struct FastCell {
-  std::uint16_t next = 0;   // the next state's first index into FastMachine::cells
+  std::uint32_t next = 0;   // the byte offset of the next state's block in FastMachine::cells
   std::uint8_t write = 0;   // the character written
   std::int8_t move = 0;     // -1, 0, +1 for a counted step; one of the codes below otherwise
+  // The head positions that move: below movesRightBelow for 'D' (kLastCell), above
+  // movesLeftAbove for 'I' (1); 0 and 255 for the other cells, so that no head moves.
+  std::uint8_t movesRightBelow = 0;
+  std::uint8_t movesLeftAbove = 255;
 };
+inline constexpr std::uint32_t kFastBlockBytes = 256 * sizeof(FastCell);
+// The cells with these moves end the run without a counted step; those that do not halt write
+// back the character they read.
 inline constexpr std::int8_t kFastHalt = 2;       // movement 'P'
 inline constexpr std::int8_t kFastAbort = 3;      // the cell is not executable
 inline constexpr std::int8_t kFastUndefined = 4;  // the state is '-'

@@ -68,10 +68,13 @@ TEST(RunFast, StopsAtTheStepLimitWithTheLastCountedStep) {
       MakeMachine("pf", "01<>b", {{'p', '1', "p, 0, D"}, {'p', '0', "p, 1, D"},
                                   {'p', '>', "p, >, I"}, {'p', '<', "p, <, D"}}),
       "<0110>"};
-  const auto limited = RunWithFastEngine(counter, 7, false);
-  EXPECT_EQ(limited.ending, "limit");
-  EXPECT_EQ(limited.run.stepCount, 7u);
-  EXPECT_EQ(DifferenceFromStep(counter, 7), "");
+  // Every limit from none on: the run stops after an odd or an even count of steps alike.
+  for (std::uint32_t limit = 0; limit <= 9; ++limit) {
+    const auto limited = RunWithFastEngine(counter, limit, false);
+    EXPECT_EQ(limited.ending, "limit") << limit;
+    EXPECT_EQ(limited.run.stepCount, limit);
+    EXPECT_EQ(DifferenceFromStep(counter, limit), "") << limit;
+  }
   // With the check on the bounce is a cycle long before a generous limit.
   const auto checked = RunWithFastEngine(counter, 100000, true);
   EXPECT_EQ(checked.ending, "cycle");
