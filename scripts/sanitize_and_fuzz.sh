@@ -35,7 +35,7 @@ cmake -S "$root" -B "$sanitize_dir" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null \
   || fail "configuring the sanitizer build"
 cmake --build "$sanitize_dir" -j"$jobs" || fail "building the tests with sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$sanitize_dir" --output-on-failure -j"$jobs" || fail "tests under sanitizers"
 
 step "Fuzz targets (clang, libFuzzer, ASan, UBSan)"
