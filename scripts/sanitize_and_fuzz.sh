@@ -14,14 +14,7 @@ seconds=${FUZZ_SECONDS:-20}
 jobs=$(nproc)
 sanitize_dir="$build_root/build-sanitize"
 fuzz_dir="$build_root/build-fuzz"
-targets=(
-  fuzz_binary_machine
-  fuzz_text_machine
-  fuzz_settings
-  fuzz_file_entry
-  fuzz_names
-  fuzz_fast_run
-)
+mapfile -t targets < "$root/fuzz/targets.txt"  # the targets fuzz/CMakeLists.txt builds
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 

@@ -1,5 +1,5 @@
-// File helpers shared by the settings, machine-file and help-text readers and writers
-// (internal to files/).
+// File helpers shared by the settings, machine-file and help-text readers and writers, and by
+// the command line's reading and conversion of machine files.
 //
 // Every file is opened without blocking (a FIFO or a device at a file's name never freezes the
 // program) and used only when it is a regular file; anything else counts as a file that cannot

@@ -1,7 +1,7 @@
 #include "lote/lote.h"
 
 #include <algorithm>
-#include <fstream>
+#include <array>
 #include <iterator>
 #include <map>
 #include <set>
@@ -13,6 +13,7 @@
 
 #include "analysis/fit.h"
 #include "analysis/number_text.h"
+#include "files/file_io.h"
 #include "files/machine_file.h"
 #include "model/code_page.h"
 
@@ -33,16 +34,22 @@ CommandError FileError(const fs::path& path, const std::string& reason) {
   return CommandError("no se puede leer " + Quoted(path) + ": " + reason);
 }
 
-// The bytes of a regular file; CommandError naming it otherwise.
+// The bytes of a regular file, opened as the window opens its files (without blocking, only a
+// regular file); CommandError naming it otherwise.
 std::string ReadWholeFile(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) throw FileError(path, "no existe");
   if (!fs::is_regular_file(status)) throw FileError(path, "no es un archivo");
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in.is_open()) throw FileError(path, "no se puede abrir");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileError(path, "error de lectura");
+  const fileio::FileHandle in = fileio::OpenForReading(path);
+  if (!in) throw FileError(path, "no se puede abrir");
+  std::string bytes;
+  std::array<char, 64 * 1024> buffer;
+  std::size_t got = 0;
+  do {
+    got = fileio::ReadSome(in, buffer.data(), buffer.size(), path);
+    bytes.append(buffer.data(), got);
+  } while (got == buffer.size());
   return bytes;
 }
 
@@ -590,23 +597,10 @@ int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream
     throw CommandError("no se puede escribir " + Quoted(to) + ": ya existe (use --forzar)");
   }
   const std::string bytes = MachineBytes(kind, file);
-  // The new content goes beside the target and replaces it only once complete.
-  const fs::path partial = to.string() + ".~tmp";
-  {
-    std::ofstream write(partial, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!write.is_open()) throw CommandError("no se puede escribir " + Quoted(to) + ": no se puede crear");
-    write.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    write.close();
-    if (!write) {
-      fs::remove(partial, ec);
-      throw CommandError("no se puede escribir " + Quoted(to) + ": error de escritura");
-    }
-  }
-  fs::rename(partial, to, ec);
-  if (ec) {
-    fs::remove(partial, ec);
-    throw CommandError("no se puede escribir " + Quoted(to) + ": no se puede reemplazar");
-  }
+  // Saved as the window saves: a temporary file of its own beside the target, renamed over it.
+  const fileio::StoreResult stored =
+      fileio::StoreFile(to, bytes, fileio::Placement::WholeFile, fileio::Opening::CreateOrReplace);
+  if (!stored.stored) throw CommandError("no se puede escribir " + Quoted(to) + ": " + stored.reason);
   out << from.string() << " -> " << to.string() << " (" << bytes.size() << " bytes)\n";
   return kExitDone;
 }

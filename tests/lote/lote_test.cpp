@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "../files/file_test_support.h"
 #include "../model/machine_fixture.h"
 #include "analysis/fit.h"
@@ -388,6 +390,23 @@ TEST(Convierte, ReplacesAnExistingFileOnlyWhenForced) {
   EXPECT_EQ(Lote({"convierte", Example("Palindromo"), target.string(), "--forzar"}).code, kExitDone);
   EXPECT_EQ(ReadBytes(target), ReadBytes(Example("Palindromo", ".txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+// A FIFO left at the old fixed temporary name, or a machine file as a FIFO, never hangs it.
+TEST(Convierte, SpecialFilesNeverHangIt) {
+  TempFolder folder;
+  const fs::path target = folder / "VedOD-x.txt";
+  const fs::path oldTemporary = target.string() + ".~tmp";
+  ASSERT_EQ(::mkfifo(oldTemporary.c_str(), 0644), 0);
+  ASSERT_EQ(Lote({"convierte", Example("Palindromo"), target.string()}).code, kExitDone);
+  EXPECT_EQ(ReadBytes(target), ReadBytes(Example("Palindromo", ".txt")));
+  EXPECT_TRUE(fs::is_fifo(oldTemporary));
+
+  const fs::path fifoMachine = folder / "VedOD-tubo.trn";
+  ASSERT_EQ(::mkfifo(fifoMachine.c_str(), 0644), 0);
+  const Ran refused = Lote({"convierte", fifoMachine.string(), (folder / "VedOD-y.txt").string()});
+  EXPECT_EQ(refused.code, kExitUsage);
+  EXPECT_FALSE(fs::exists(folder / "VedOD-y.txt"));
 }
 
 // --- diagrama ----------------------------------------------------------------------------------
