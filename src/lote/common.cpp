@@ -37,8 +37,6 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
-
 }  // namespace
 
 DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
@@ -74,7 +72,7 @@ std::string Shown(std::string_view bytes) {
   std::string text;
   for (const char byte : bytes) {
     const char32_t c = UnicodeOf(static_cast<unsigned char>(byte));
-    text += IsControl(c) ? std::string(kReplacement) : Utf8FromCodePage(std::string_view(&byte, 1));
+    text += IsControlCharacter(c) ? std::string(kReplacement) : Utf8FromCodePage(std::string_view(&byte, 1));
   }
   return text;
 }

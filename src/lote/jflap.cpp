@@ -353,7 +353,7 @@ char SymbolOf(const std::string& text, const std::string& name) {
                       "es la lectura o escritura vacía)");
   }
   const char32_t u = UnicodeOf(static_cast<unsigned char>((*byte)[0]));
-  if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == ' ') {
+  if (IsControlCharacter(u) || u == ' ') {
     throw NoMap(name, "el símbolo '" + ValidUtf8(text) + "' no se puede escribir en la cinta");
   }
   return (*byte)[0];
@@ -361,8 +361,7 @@ char SymbolOf(const std::string& text, const std::string& name) {
 
 bool FitsAsStateName(char c) {
   const char32_t u = UnicodeOf(static_cast<unsigned char>(c));
-  return !(u <= 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) && c != kUndefined &&
-         c != kEmptyField;
+  return !IsControlCharacter(u) && u != ' ' && c != kUndefined && c != kEmptyField;
 }
 
 MachineFile StructuralMachine(const JMachine& j, const std::string& name) {

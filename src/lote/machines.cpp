@@ -20,10 +20,7 @@ std::string LowerExtension(const fs::path& path) {
   return extension;
 }
 
-bool IsControlByte(char c) {
-  const char32_t u = UnicodeOf(static_cast<unsigned char>(c));
-  return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
-}
+bool IsControlByte(char c) { return IsControlCharacter(UnicodeOf(static_cast<unsigned char>(c))); }
 
 // A character of the machine for a message: 'p', or its code when it cannot be shown.
 std::string CharacterText(char c) {

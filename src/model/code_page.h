@@ -12,6 +12,9 @@ namespace mtsim {
 // same number, as Windows itself shows them.
 char32_t UnicodeOf(unsigned char byte);
 
+// A control character (C0, DEL or C1): nothing a reader can see.
+constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
+
 // The byte of a character, or -1 when Windows-1252 cannot hold it.
 int CodePageByteOf(char32_t c);
 
