@@ -52,7 +52,8 @@ std::optional<std::uint32_t> PointsOf(std::string_view text) {
 
 }  // namespace
 
-std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name) {
+std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
+                                 bool jflapWords) {
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
   std::vector<CaseLine> cases;
   int number = 0;
@@ -77,10 +78,20 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
 
     CaseLine c;
     c.lineNumber = number;
-    try {
-      c.input = InputFromArgument(fields[0]);
-    } catch (const CommandError& error) {
-      throw fail(error.what());
+    if (jflapWords) {
+      // A word of JFLAP goes on the tape after a blank cell and cell 0.
+      const std::optional<std::string> word = CodePageFromUtf8(fields[0]);
+      if (!word || word->size() > static_cast<std::size_t>(kTapeLength - 2)) {
+        throw fail("una palabra de JFLAP tiene de 1 a " + std::to_string(kTapeLength - 2) +
+                   " caracteres de Windows-1252: '" + ValidUtf8(fields[0]) + "'");
+      }
+      c.input = *word;
+    } else {
+      try {
+        c.input = InputFromArgument(fields[0]);
+      } catch (const CommandError& error) {
+        throw fail(error.what());
+      }
     }
     const std::optional<RunVerdict> expected =
         fields.size() > 1 ? VerdictOfWord(fields[1]) : std::nullopt;
@@ -138,9 +149,10 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
   return cases;
 }
 
-std::vector<CaseLine> ReadCasesFile(const fs::path& path) {
+std::vector<CaseLine> ReadCasesFile(const fs::path& path, bool jflapWords) {
   const std::string name = path == "-" ? "entrada estándar" : path.string();
-  return ParseCases(ReadUserFile(path, kMaxCasesFileBytes, "un archivo de casos"), name);
+  return ParseCases(ReadUserFile(path, kMaxCasesFileBytes, "un archivo de casos"), name,
+                    jflapWords);
 }
 
 }  // namespace mtsim::lote

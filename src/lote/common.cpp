@@ -68,6 +68,41 @@ std::string ValidUtf8(std::string_view text) {
   return valid;
 }
 
+std::string EchoText(std::string_view utf8, std::size_t most) {
+  const std::string valid = ValidUtf8(utf8);
+  std::string text;
+  std::size_t shown = 0;
+  for (std::size_t at = 0; at < valid.size(); ++shown) {
+    const std::size_t length = Utf8SequenceAt(valid, at);
+    if (shown == most) {
+      text += "\u2026";  // an ellipsis for the rest
+      break;
+    }
+    const auto lead = static_cast<unsigned char>(valid[at]);
+    // C1 controls are the two-byte sequences C2 80 to C2 9F.
+    const bool c1 = lead == 0xC2 && static_cast<unsigned char>(valid[at + 1]) < 0xA0;
+    const unsigned code = c1 ? static_cast<unsigned char>(valid[at + 1]) : lead;
+    if (lead < 0x20 || lead == 0x7F || c1) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      if (code == '\n') {
+        text += "\\n";
+      } else if (code == '\r') {
+        text += "\\r";
+      } else if (code == '\t') {
+        text += "\\t";
+      } else {
+        text += "\\x";
+        text += kHex[code >> 4];
+        text += kHex[code & 15];
+      }
+    } else {
+      text.append(valid, at, length);
+    }
+    at += length;
+  }
+  return text;
+}
+
 std::string Shown(std::string_view bytes) {
   std::string text;
   for (const char byte : bytes) {

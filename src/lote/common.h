@@ -51,4 +51,24 @@ std::optional<std::uint64_t> DecimalNumber(std::string_view text, std::uint64_t 
 // Throws OutputError when out no longer takes what is written to it.
 void CheckOutput(std::ostream& out);
 
+// A run from "Inicia proceso" watched for moves dropped at the ends of the tape.
+struct EdgeWatch {
+  RunEnding ending = RunEnding::StepLimit;  // StepLimit too when it stopped at the first drop
+  bool accepted = false;
+  std::uint32_t steps = 0;
+  std::uint32_t firstDrop = 0;  // the counted step whose move was dropped first; 0 for none
+  std::uint32_t lastDrop = 0;
+};
+EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
+                     std::string_view input, std::uint32_t maxSteps, bool cycleCheck,
+                     bool stopAtFirstDrop);
+// For a run whose configuration came back after step cycleFoundAt: "el cabezal quedó contra el
+// borde de la cinta en el paso N" when its cycle drops a move at an end of the tape, else "".
+std::string EdgeReason(const FastMachine& fast, const MachineDefinition& machine,
+                       std::string_view input, std::uint32_t cycleFoundAt);
+
+// Control characters of text taken from a user's file, written as escapes (\n, \x1b), and at
+// most `most` characters of it: what a message may echo.
+std::string EchoText(std::string_view utf8, std::size_t most = 40);
+
 }  // namespace mtsim::lote

@@ -6,24 +6,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// JFLAP files are a few kilobytes.
-constexpr std::uint64_t kMaxJflapBytes = 4u << 20;
-
-MachineFile ReadJflapPath(const fs::path& path) {
-  return MachineFromJflap(ReadUserFile(path, kMaxJflapBytes, "un archivo de JFLAP"),
-                          path.string());
-}
-
-// A machine in any kind convierte reads; a damaged one is refused.
-MachineFile ReadAnyMachine(const fs::path& path) {
-  if (KindOfPath(path) == 'J') return ReadJflapPath(path);
-  return ReadMachinePath(path);
+// A machine in any kind convierte reads; a damaged one is refused. What a .jff maps to is told
+// on err.
+MachineFile ReadAnyMachine(const fs::path& path, std::ostream& err) {
+  if (KindOfPath(path) != 'J') return ReadMachinePath(path);
+  const JflapMachine jflap = ReadJflapMachine(path);
+  for (const std::string& note : jflap.notes) err << note << "\n";
+  err << VerdictRangeNote(CheckVerdictRange(jflap), jflap, false) << "\n";
+  return jflap.file;
 }
 
 // The bytes the window's writers give for this machine in that kind, with its stored input when
 // it has one (as "Guarda entrada" adds it).
-std::string MachineBytes(char kind, const MachineFile& file) {
-  if (kind == 'J') return JflapFromMachine(file);
+std::string MachineBytes(char kind, const MachineFile& file, std::ostream& err) {
+  if (kind == 'J') {
+    const JflapExport jflap = ExportJflap(file);
+    for (const std::string& note : jflap.notes) err << note << "\n";
+    return jflap.xml;
+  }
   if (kind == 'B') return EncodeBinaryMachineWithInput(file.machine, file.input);
   const bool stored = file.input.lastIndex > 0;
   return EncodeTextMachine(file.machine) + (stored ? EncodeTextInputLine(file.input) : "");
@@ -31,7 +31,8 @@ std::string MachineBytes(char kind, const MachineFile& file) {
 
 }  // namespace
 
-int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream& out) {
+int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream& out,
+              std::ostream& err) {
   const char kind = KindOfPath(to);
   if (kind == 0) {
     throw CommandError("no se puede escribir " + Quoted(to) +
@@ -40,13 +41,13 @@ int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream
   if (KindOfPath(from) == 0) {
     throw ReadError(from, "la extensión debe ser .trn (binario), .txt (texto) o .jff (JFLAP)");
   }
-  MachineFile file = ReadAnyMachine(from);
+  MachineFile file = ReadAnyMachine(from, err);
   file.machine.name = to.stem().string();
   std::error_code ec;
   if (fs::exists(fs::symlink_status(to, ec)) && !force) {
     throw CommandError("no se puede escribir " + Quoted(to) + ": ya existe (use --forzar)");
   }
-  const std::string bytes = MachineBytes(kind, file);
+  const std::string bytes = MachineBytes(kind, file, err);
   // Stored as the window stores a machine: only over a file the user may write, a binary record
   // as the file's first record, through a temporary file of its own renamed over the old one.
   fileio::StoreResult stored;
@@ -73,7 +74,7 @@ int Valida(const CheckCommand& command, std::ostream& out) {
     std::string verdict = "correcta";
     try {
       if (KindOfPath(path) == 'J') {
-        const std::string xml = ReadUserFile(path, kMaxJflapBytes, "un archivo de JFLAP");
+        const std::string xml = ReadJflapFile(path);
         try {
           warnings = CellWarnings(MachineFromJflap(xml, path.string()).machine);
         } catch (const CommandError& refusal) {

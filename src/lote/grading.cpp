@@ -24,9 +24,9 @@ json PointsValue(std::uint64_t hundredths) {
 }
 
 CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, const CaseLine& c,
-                   std::uint32_t maxSteps) {
+                   std::string_view input, std::uint32_t maxSteps) {
   TestCaseTable cases;
-  const WholeRun whole = RunWholeInput(machine, fast, c.input, maxSteps, cases);
+  const WholeRun whole = RunWholeInput(machine, fast, input, maxSteps, cases);
   CaseResult result;
   result.line = &c;
   result.obtained = whole.verdict;
@@ -34,8 +34,12 @@ CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, co
   result.tape = FinalTape(whole.tape);
   std::vector<std::string> why;
   if (result.obtained != c.expected) {
+    std::string edge;
+    if (result.obtained == RunVerdict::Loops) {
+      edge = EdgeReason(fast, machine, input, whole.run.stepCount);
+    }
     why.push_back(std::string("se esperaba ") + VerdictWord(c.expected) + " y resulta " +
-                  VerdictWord(result.obtained));
+                  VerdictWord(result.obtained) + (edge.empty() ? "" : ": " + edge));
   }
   if (c.steps && !c.stepsAtMost && result.steps != *c.steps) {
     why.push_back("se esperaban " + std::to_string(*c.steps) + " pasos y son " +
@@ -229,10 +233,7 @@ void WriteGradeText(std::ostream& out, const MachineGrade& g) {
 
 // --- the machines of a grading ------------------------------------------------------------------
 
-bool IsMachineName(const fs::path& path) {
-  const char kind = KindOfPath(path);
-  return kind == 'B' || kind == 'T';
-}
+bool IsMachineName(const fs::path& path) { return KindOfPath(path) != 0; }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
@@ -257,7 +258,7 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
       if (IsMachineName(target)) {
         machines.push_back(target);
       } else {
-        skip(target, "no es un archivo de máquina (.trn o .txt)");
+        skip(target, "no es un archivo de máquina (.trn, .txt o .jff)");
       }
       continue;
     }
@@ -271,7 +272,7 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
       if (fs::is_directory(it->status(kindError))) {
         skip(path, "es una carpeta");
       } else if (!IsMachineName(path)) {
-        skip(path, "no es un archivo de máquina (.trn o .txt)");
+        skip(path, "no es un archivo de máquina (.trn, .txt o .jff)");
       } else {
         inFolder.push_back(path);
       }
@@ -292,10 +293,23 @@ MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
   grade.total = static_cast<int>(cases.size());
   grade.maximum = MaximumOf(cases);
   try {
-    const MachineFile file = ReadMachinePath(machine);
+    // A .jff machine takes JFLAP's words, laid on the tape as its mapping says; the symbols of
+    // the words join its alphabet, so that a word it has no transition for is rejected.
+    std::optional<JflapMachine> jflap;
+    if (KindOfPath(machine) == 'J') {
+      std::string wordSymbols;
+      for (const CaseLine& c : cases) wordSymbols += c.input;
+      jflap = ReadJflapMachine(machine, wordSymbols);
+    }
+    const MachineFile file = jflap ? jflap->file : ReadMachinePath(machine);
     const FastMachine fast = PrecomputeMachine(file.machine);
     for (const CaseLine& c : cases) {
-      CaseResult result = RunCase(file.machine, fast, c, maxSteps);
+      if (jflap && c.input.size() > static_cast<std::size_t>(jflap->longestWord)) {
+        throw CommandError("la palabra '" + Shown(c.input) + "' de la línea " +
+                           std::to_string(c.lineNumber) + " no cabe en la cinta");
+      }
+      const std::string input = jflap ? jflap->TapeInput(c.input) : c.input;
+      CaseResult result = RunCase(file.machine, fast, c, input, maxSteps);
       if (result.ok) {
         ++grade.passed;
         grade.points += c.points;
@@ -322,7 +336,8 @@ MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
 }
 
 int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
-  const std::vector<CaseLine> cases = ReadCasesFile(command.cases);
+  const std::vector<CaseLine> cases =
+      ReadCasesFile(command.cases, KindOfPath(command.machine) == 'J');
   const MachineGrade g = GradeMachine(command.machine, command.machine.string(), cases,
                                       command.maxSteps);
   if (!g.error.empty()) {
@@ -369,9 +384,16 @@ int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
 
 int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
              const GradeProgress& progress) {
-  const std::vector<CaseLine> cases = ReadCasesFile(command.cases);
   const std::vector<fs::path> machines = MachinesToGrade(command.targets, command.cases, err);
-  if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn o .txt)");
+  if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn, .txt o .jff)");
+  // The inputs of a cases file are JFLAP's words for .jff machines, tapes for the others.
+  const auto isJflap = [](const fs::path& path) { return KindOfPath(path) == 'J'; };
+  const bool jflapWords = std::all_of(machines.begin(), machines.end(), isJflap);
+  if (!jflapWords && std::any_of(machines.begin(), machines.end(), isJflap)) {
+    throw CommandError("no se pueden calificar con unos mismos casos máquinas .jff, cuyas "
+                       "entradas son palabras de JFLAP, y máquinas .trn o .txt");
+  }
+  const std::vector<CaseLine> cases = ReadCasesFile(command.cases, jflapWords);
   std::vector<MachineGrade> grades;
   if (command.format == Format::Csv) CsvRow(out, kGradeColumns);
   if (command.format == Format::Json) out << "[\n";

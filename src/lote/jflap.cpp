@@ -1,23 +1,37 @@
 // JFLAP's .jff for a one-tape Turing machine, both ways, keeping the verdicts.
 //
-// JFLAP accepts as soon as the machine is in a final state and rejects when no transition
-// applies; mtsim ends a run only on a halting cell ('P'), on an inexecutable cell (an abort) or in
-// the undefined state '-', and accepts when it ends in its one final state. So:
+// JFLAP's tape has no ends: a word is written from the head on, blanks on both sides. It accepts
+// as soon as the machine is in a final state and rejects when no transition applies. mtsim ends
+// a run only on a halting cell ('P'), on an inexecutable cell (an abort) or in the undefined
+// state '-', accepts when it ends in its one final state, and drops a move past cell 1 or the
+// last cell. So:
 //
-// mtsim to JFLAP: each state is a state of its own name (none final), the states reached only
-// ('-') too; a cell moving D, I or N is a transition moving R, L or S; a halting cell writes and
-// stays (S) and goes to the final state "acepta" when it halts in the final state, otherwise to
-// "rechaza", which has no transitions; an inexecutable cell is no transition (JFLAP rejects
-// where mtsim aborts). The blank 'b' is JFLAP's blank (an empty read or write).
-//
-// JFLAP to mtsim: the final states become one final state whose every cell halts in place;
-// a missing transition of another state is a cell that halts in place there (a rejection);
-// the alphabet is every symbol read or written, and the blank. A state keeps a one-character
+// JFLAP to mtsim: a word w goes on the tape as "<b" + w, and an added initial state steps right
+// over the blank of cell 1 into JFLAP's initial state: the head starts on the word's first cell
+// with one blank cell to its left, as in JFLAP. The final states become one final state whose
+// every cell halts in place; a missing transition of another state is a cell that halts in place
+// there (a rejection). The alphabet is every symbol read or written, and the blank; mtsim's own
+// characters (b, <, >, -, _ and the space) are given free ones. A state keeps a one-character
 // name; the others take the last character of their name when free, or the first free of 0-9,
-// A-Z. Without a final state an unreachable one is added.
+// A-Z. Without a final state an unreachable one is added. JFLAP's states may be written as
+// building blocks that hold no machine (<block> with its <tag>, and an empty <MachineN/> in the
+// list of automata): those are states too.
+//
+// mtsim to JFLAP: the input is the tape without its cell 0, which the head never reaches (mtsim's
+// "<0110>" is JFLAP's "0110>"). Each state is a state of its own name (none final), the states
+// reached only ('-') too; a cell moving D, I or N is a transition moving R, L or S; a halting
+// cell writes and stays (S) and goes to the final state "acepta" when it halts in the final
+// state, otherwise to "rechaza", which has no transitions; an inexecutable cell is no transition
+// (JFLAP rejects where mtsim aborts). The blank 'b' is JFLAP's blank (an empty read or write).
+//
+// Both ways a run keeps its verdict as long as it drops no move at an end of the tape; the words
+// that do are found by running every word up to a length (CheckVerdictRange).
 //
 // A .jff written here carries the mtsim machine in a comment as well: while its states and
 // transitions are as written, converting it back gives the very machine it was made from.
+// Debian's expat is built with DTD support, which declares its protection against entities that
+// expand without bound.
+#define XML_DTD
 #include <expat.h>
 
 #include <algorithm>
@@ -38,6 +52,15 @@ namespace {
 constexpr const char* kEmbeddedMark = "mtsim-lote maquina: ";
 constexpr const char* kAccepting = "acepta";
 constexpr const char* kRejecting = "rechaza";
+// Entities may give at most this many bytes of text per byte of the file, and are not watched
+// below the threshold (expat's own protection; a JFLAP file uses none but &#13; and the like).
+constexpr float kEntityAmplification = 2.0f;
+constexpr unsigned long long kEntityThreshold = 64 * 1024;
+// The text of one element that is kept: a name, a number or a symbol is far shorter.
+constexpr std::size_t kLongestText = 4096;
+// Words tried by CheckVerdictRange, and the steps of each.
+constexpr std::size_t kRangeRuns = 4096;
+constexpr std::uint32_t kRangeSteps = 10'000;
 
 struct JState {
   int id = 0;
@@ -72,9 +95,15 @@ bool SameStructure(JMachine a, JMachine b) {
   return a.type == b.type && a.states == b.states && a.transitions == b.transitions;
 }
 
+// Text of the file in a message: quoted, bounded, control characters escaped.
+std::string Echo(std::string_view utf8) { return "'" + EchoText(utf8) + "'"; }
+
 CommandError NoMap(const std::string& name, const std::string& why) {
-  return CommandError("no se puede convertir '" + ValidUtf8(name) + "': " + why);
+  return CommandError("no se puede convertir '" + EchoText(name, std::string::npos) + "': " + why);
 }
+
+// A Windows-1252 character of the machine in a message.
+std::string CharText(char c) { return "'" + Shown(c) + "'"; }
 
 // --- mtsim to JFLAP ---------------------------------------------------------------------------
 
@@ -111,6 +140,11 @@ std::string RecordOf(const MachineFile& file) {
   return EncodeBinaryMachineWithInput(file.machine, file.input);
 }
 
+bool HasSymbol(const MachineDefinition& m, char c) {
+  return std::find(m.symbols.begin() + 1, m.symbols.begin() + 1 + m.symbolCount, c) !=
+         m.symbols.begin() + 1 + m.symbolCount;
+}
+
 JMachine JflapStructure(const MachineFile& file, const std::string& name) {
   const MachineDefinition& m = file.machine;
   JMachine j;
@@ -135,6 +169,9 @@ JMachine JflapStructure(const MachineFile& file, const std::string& name) {
     }
     return id;
   };
+  // A blank that is not one of the symbols is read as the tenth symbol when there are ten
+  // (a character in no slot gives the last column); with fewer, its cell is empty.
+  const bool blankAsLast = m.symbolCount == kMaxSymbols && !HasSymbol(m, kBlank);
   for (int r = 1; r <= m.stateCount; ++r) {
     for (int c = 1; c <= m.symbolCount; ++c) {
       const TransitionCell& cell = m.transitions.cells[r][c];
@@ -145,13 +182,11 @@ JMachine JflapStructure(const MachineFile& file, const std::string& name) {
       if (!known && target != kUndefined) {
         throw NoMap(name, "la celda '" + Shown(cell) + "' va a un estado que no es de la máquina");
       }
-      if (std::find(m.symbols.begin() + 1, m.symbols.begin() + 1 + m.symbolCount, write) ==
-          m.symbols.begin() + 1 + m.symbolCount) {
+      if (!HasSymbol(m, write)) {
         throw NoMap(name, "la celda '" + Shown(cell) + "' escribe un símbolo que no es de la máquina");
       }
       JTransition t;
       t.from = stateId(m.states[r]);
-      t.read = SymbolText(m.symbols[c]);
       t.write = SymbolText(write);
       if (move == 'P') {
         t.to = halting(target == m.finalState);
@@ -160,35 +195,44 @@ JMachine JflapStructure(const MachineFile& file, const std::string& name) {
         t.to = stateId(target);
         t.move = move == 'D' ? 'R' : move == 'I' ? 'L' : 'S';
       }
+      t.read = SymbolText(m.symbols[c]);
       j.transitions.push_back(t);
+      if (blankAsLast && c == kMaxSymbols) {
+        t.read = "";
+        j.transitions.push_back(t);
+      }
     }
   }
   j.embedded = Hex(RecordOf(file));
   return j;
 }
 
+// As JFLAP writes a Turing machine: each state a block with its tag, and the list of automata
+// (one empty element for each block) after the transitions.
 std::string WriteJflap(const JMachine& j) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>"
                     "<!--Escrito por mtsim-lote: una máquina de Turing de una cinta.-->\n";
   xml += "<!--" + std::string(kEmbeddedMark) + j.embedded + "-->\n";
-  xml += "<structure>\n\t<type>turing</type>\n\t<automaton>\n";
+  xml += "<structure>\n\t<type>turing</type>\n\t<automaton>\n\t\t<!--The list of states.-->\n";
   const double radius = 60.0 + 25.0 * static_cast<double>(j.states.size());
   for (std::size_t k = 0; k < j.states.size(); ++k) {
     const JState& s = j.states[k];
     const double angle = 2 * 3.14159265358979 * static_cast<double>(k) /
                          static_cast<double>(j.states.size());
     const auto coordinate = [](double value) { return std::to_string(std::lround(value)) + ".0"; };
-    xml += "\t\t<state id=\"" + std::to_string(s.id) + "\" name=\"" + XmlText(s.name) + "\">\n";
+    xml += "\t\t<block id=\"" + std::to_string(s.id) + "\" name=\"" + XmlText(s.name) + "\">\n";
+    xml += "\t\t\t<tag>Machine" + std::to_string(s.id) + "</tag>\n";
     xml += "\t\t\t<x>" + coordinate(radius + 80 + radius * std::cos(angle)) + "</x>\n";
     xml += "\t\t\t<y>" + coordinate(radius + 80 + radius * std::sin(angle)) + "</y>\n";
     if (s.initial) xml += "\t\t\t<initial/>\n";
     if (s.final) xml += "\t\t\t<final/>\n";
-    xml += "\t\t</state>\n";
+    xml += "\t\t</block>\n";
   }
   const auto element = [](const char* tag, const std::string& text) {
     return text.empty() ? "\t\t\t<" + std::string(tag) + "/>\n"
                         : "\t\t\t<" + std::string(tag) + ">" + XmlText(text) + "</" + tag + ">\n";
   };
+  xml += "\t\t<!--The list of transitions.-->\n";
   for (const JTransition& t : j.transitions) {
     xml += "\t\t<transition>\n";
     xml += element("from", std::to_string(t.from));
@@ -198,13 +242,21 @@ std::string WriteJflap(const JMachine& j) {
     xml += element("move", std::string(1, t.move));
     xml += "\t\t</transition>\n";
   }
-  xml += "\t</automaton>\n</structure>\n";
+  xml += "\t\t<!--The list of automata-->\n";
+  for (const JState& s : j.states) xml += "\t\t<Machine" + std::to_string(s.id) + "/>\n";
+  xml += "\t</automaton>\n</structure>";
   return xml;
 }
 
 // --- reading XML ------------------------------------------------------------------------------
 
+bool IsAutomatonEntry(const std::string& tag) {
+  return tag.size() > 7 && tag.rfind("Machine", 0) == 0 &&
+         std::all_of(tag.begin() + 7, tag.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 struct Parse {
+  XML_Parser parser = nullptr;
   JMachine machine;
   std::vector<std::string> path;  // the open elements
   std::string text;               // the character data of the innermost element
@@ -213,11 +265,12 @@ struct Parse {
   bool inState = false, inTransition = false;
   std::string refusal;  // set once: the first thing that does not map
   std::string fromText, toText;
-  int tapes = 1;
 
   void Refuse(const std::string& why) {
     if (refusal.empty()) refusal = why;
   }
+  // The children of the machine itself: structure/automaton/<tag>.
+  bool AtMachineLevel() const { return path.size() == 2 && path[1] == "automaton"; }
 };
 
 std::optional<int> WholeNumber(const std::string& text) {
@@ -232,16 +285,21 @@ std::optional<int> WholeNumber(const std::string& text) {
 void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto& p = *static_cast<Parse*>(data);
   const std::string tag = name;
-  p.path.push_back(tag);
-  p.text.clear();
   const auto attribute = [&](const char* wanted) -> std::optional<std::string> {
     for (int k = 0; attributes[k]; k += 2) {
       if (std::string(attributes[k]) == wanted) return std::string(attributes[k + 1]);
     }
     return std::nullopt;
   };
-  if (tag == "block") p.Refuse("tiene bloques de construcción");
-  if (tag == "state") {
+  // A building block that holds a machine: its entry in the list of automata is not empty, or
+  // an automaton stands inside the machine's own.
+  if (p.path.size() >= 3 && p.path[1] == "automaton" && IsAutomatonEntry(p.path[2])) {
+    p.Refuse("tiene un bloque de construcción que contiene una máquina (" + Echo(p.path[2]) + ")");
+  }
+  if (tag == "automaton" && p.path.size() >= 2) {
+    p.Refuse("tiene un bloque de construcción que contiene una máquina");
+  }
+  if (p.AtMachineLevel() && (tag == "state" || tag == "block")) {
     p.inState = true;
     p.state = JState{};
     const std::optional<std::string> id = attribute("id");
@@ -250,7 +308,7 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     p.state.id = number.value_or(-1);
     p.state.name = attribute("name").value_or(id.value_or(""));
   }
-  if (tag == "transition") {
+  if (p.AtMachineLevel() && tag == "transition") {
     p.inTransition = true;
     p.transition = JTransition{};
     p.fromText.clear();
@@ -260,19 +318,22 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
     const std::optional<int> tape = WholeNumber(*attribute("tape"));
     if (!tape || *tape != 1) p.Refuse("tiene varias cintas");
   }
-  if (p.inState && tag == "initial") p.state.initial = true;
-  if (p.inState && tag == "final") p.state.final = true;
+  if (p.inState && p.path.size() == 3 && tag == "initial") p.state.initial = true;
+  if (p.inState && p.path.size() == 3 && tag == "final") p.state.final = true;
+  p.path.push_back(tag);
+  p.text.clear();
 }
 
 void XMLCALL EndElement(void* data, const XML_Char* name) {
   auto& p = *static_cast<Parse*>(data);
   const std::string tag = name;
-  if (tag == "type" && p.path.size() == 2) p.machine.type = p.text;
+  p.path.pop_back();
+  if (tag == "type" && p.path.size() == 1) p.machine.type = p.text;
   if (tag == "tapes") {
     const std::optional<int> tapes = WholeNumber(p.text);
     if (!tapes || *tapes != 1) p.Refuse("tiene varias cintas");
   }
-  if (p.inTransition) {
+  if (p.inTransition && p.path.size() == 3) {
     if (tag == "from") p.fromText = p.text;
     if (tag == "to") p.toText = p.text;
     if (tag == "read") p.transition.read = p.text;
@@ -281,15 +342,15 @@ void XMLCALL EndElement(void* data, const XML_Char* name) {
       if (p.text == "R" || p.text == "L" || p.text == "S") {
         p.transition.move = p.text[0];
       } else {
-        p.Refuse("un movimiento '" + p.text + "' no es R, L ni S");
+        p.Refuse("un movimiento " + Echo(p.text) + " no es R, L ni S");
       }
     }
   }
-  if (tag == "state" && p.inState) {
+  if (p.inState && p.AtMachineLevel() && (tag == "state" || tag == "block")) {
     p.inState = false;
     p.machine.states.push_back(p.state);
   }
-  if (tag == "transition" && p.inTransition) {
+  if (p.inTransition && p.AtMachineLevel() && tag == "transition") {
     p.inTransition = false;
     const std::optional<int> from = WholeNumber(p.fromText), to = WholeNumber(p.toText);
     if (!from || !to) p.Refuse("una transición no dice de qué estado a qué estado va");
@@ -297,43 +358,79 @@ void XMLCALL EndElement(void* data, const XML_Char* name) {
     p.transition.to = to.value_or(-1);
     p.machine.transitions.push_back(p.transition);
   }
-  p.path.pop_back();
   p.text.clear();
 }
 
 void XMLCALL CharacterData(void* data, const XML_Char* text, int length) {
   auto& p = *static_cast<Parse*>(data);
-  p.text.append(text, static_cast<std::size_t>(length));
+  const std::size_t room = kLongestText - std::min(kLongestText, p.text.size());
+  p.text.append(text, std::min(room, static_cast<std::size_t>(length)));
 }
 
 void XMLCALL Comment(void* data, const XML_Char* text) {
   auto& p = *static_cast<Parse*>(data);
-  const std::string comment = text;
-  if (comment.rfind(kEmbeddedMark, 0) == 0) p.machine.embedded = comment.substr(std::strlen(kEmbeddedMark));
+  const std::string_view comment = text;
+  if (comment.rfind(kEmbeddedMark, 0) == 0 && comment.size() < 2 * kMachineRecordSize + 64) {
+    p.machine.embedded = comment.substr(std::strlen(kEmbeddedMark));
+  }
+}
+
+// An entity the document names but does not define (allowed when it has an external part):
+// JFLAP would read nothing there, so the file is refused.
+void XMLCALL SkippedEntity(void* data, const XML_Char* entity, int parameter) {
+  auto& p = *static_cast<Parse*>(data);
+  p.Refuse("usa la entidad no definida " + Echo(std::string(parameter ? "%" : "&") + entity + ";"));
+  XML_StopParser(p.parser, XML_FALSE);
+}
+
+// Nothing outside the file is read.
+int XMLCALL ExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
+                           const XML_Char*) {
+  return XML_STATUS_ERROR;
 }
 
 JMachine ParseJflap(std::string_view xml, const std::string& name) {
   Parse p;
-  const XML_Parser parser = XML_ParserCreate(nullptr);
-  if (parser == nullptr) throw std::bad_alloc();
-  XML_SetUserData(parser, &p);
-  XML_SetElementHandler(parser, StartElement, EndElement);
-  XML_SetCharacterDataHandler(parser, CharacterData);
-  XML_SetCommentHandler(parser, Comment);
-  const XML_Status status =
-      XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
-  std::string error;
-  if (status != XML_STATUS_OK) {
-    error = "no es XML válido (línea " + std::to_string(XML_GetCurrentLineNumber(parser)) + ")";
+  p.parser = XML_ParserCreate(nullptr);
+  if (p.parser == nullptr) throw std::bad_alloc();
+  XML_SetUserData(p.parser, &p);
+  XML_SetElementHandler(p.parser, StartElement, EndElement);
+  XML_SetCharacterDataHandler(p.parser, CharacterData);
+  XML_SetCommentHandler(p.parser, Comment);
+  XML_SetSkippedEntityHandler(p.parser, SkippedEntity);
+  XML_SetExternalEntityRefHandler(p.parser, ExternalEntity);
+  if (!XML_SetBillionLaughsAttackProtectionMaximumAmplification(p.parser, kEntityAmplification) ||
+      !XML_SetBillionLaughsAttackProtectionActivationThreshold(p.parser, kEntityThreshold)) {
+    XML_ParserFree(p.parser);
+    throw std::logic_error("expat refused its limits on entities");
   }
-  XML_ParserFree(parser);
+  const XML_Status status =
+      XML_Parse(p.parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
+  std::string error;
+  if (status != XML_STATUS_OK && p.refusal.empty()) {
+    switch (XML_GetErrorCode(p.parser)) {
+      case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+        error = "sus entidades crecen más de lo que un archivo de JFLAP puede tener";
+        break;
+      case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+        error = "usa una entidad externa";
+        break;
+      case XML_ERROR_UNDEFINED_ENTITY:
+        error = "usa una entidad no definida";
+        break;
+      default:
+        error = "no es XML válido (línea " + std::to_string(XML_GetCurrentLineNumber(p.parser)) + ")";
+    }
+  }
+  XML_ParserFree(p.parser);
   if (!error.empty()) throw NoMap(name, error);
-  if (p.machine.type != "turing") {
+  if (!p.refusal.empty()) throw NoMap(name, p.refusal);
+  // JFLAP 7 says "turingbb" of a machine it can hold building blocks in.
+  if (p.machine.type != "turing" && p.machine.type != "turingbb") {
     throw NoMap(name, p.machine.type.empty()
                           ? std::string("no es un archivo de JFLAP")
-                          : "no es una máquina de Turing de JFLAP (tipo '" + p.machine.type + "')");
+                          : "no es una máquina de Turing de JFLAP (tipo " + Echo(p.machine.type) + ")");
   }
-  if (!p.refusal.empty()) throw NoMap(name, p.refusal);
   return p.machine;
 }
 
@@ -343,20 +440,21 @@ JMachine ParseJflap(std::string_view xml, const std::string& name) {
 char SymbolOf(const std::string& text, const std::string& name) {
   if (text.empty()) return kBlank;
   if (text == "~" || text.starts_with("!") || text.find('}') != std::string::npos) {
-    throw NoMap(name, "usa los comodines o variables de JFLAP ('" + ValidUtf8(text) + "')");
+    throw NoMap(name, "usa los comodines o variables de JFLAP (" + Echo(text) + ")");
   }
   const std::optional<std::string> byte = CodePageFromUtf8(text);
-  if (!byte) throw NoMap(name, "el símbolo '" + ValidUtf8(text) + "' no es de Windows-1252");
-  if (byte->size() != 1) throw NoMap(name, "el símbolo '" + ValidUtf8(text) + "' no es un carácter");
-  if ((*byte)[0] == kBlank) {
-    throw NoMap(name, "usa 'b' como símbolo, y en mtsim 'b' es el blanco (en JFLAP, el blanco "
-                      "es la lectura o escritura vacía)");
-  }
+  if (!byte) throw NoMap(name, "el símbolo " + Echo(text) + " no es de Windows-1252");
+  if (byte->size() != 1) throw NoMap(name, "el símbolo " + Echo(text) + " no es un carácter");
   const char32_t u = UnicodeOf(static_cast<unsigned char>((*byte)[0]));
-  if (IsControlCharacter(u) || u == ' ') {
-    throw NoMap(name, "el símbolo '" + ValidUtf8(text) + "' no se puede escribir en la cinta");
+  if (IsControlCharacter(u)) {
+    throw NoMap(name, "el símbolo " + Echo(text) + " no se puede escribir en la cinta");
   }
   return (*byte)[0];
+}
+
+// Characters that mean something of their own on mtsim's tape or in its cells.
+bool IsReservedSymbol(char c) {
+  return c == kBlank || c == '<' || c == '>' || c == kUndefined || c == kEmptyField || c == ' ';
 }
 
 bool FitsAsStateName(char c) {
@@ -364,7 +462,17 @@ bool FitsAsStateName(char c) {
   return !IsControlCharacter(u) && u != ' ' && c != kUndefined && c != kEmptyField;
 }
 
-MachineFile StructuralMachine(const JMachine& j, const std::string& name) {
+const std::string kFreeStateNames = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+char FirstFree(std::string_view wanted, const std::set<char>& taken) {
+  for (const char c : wanted) {
+    if (!taken.count(c)) return c;
+  }
+  return 0;
+}
+
+JflapMachine StructuralMachine(const JMachine& j, const std::string& name,
+                               std::string_view extraSymbols) {
   std::map<int, const JState*> byId;
   for (const JState& s : j.states) {
     if (!byId.emplace(s.id, &s).second) throw NoMap(name, "dos estados tienen el mismo número");
@@ -378,7 +486,8 @@ MachineFile StructuralMachine(const JMachine& j, const std::string& name) {
   if (!initial) throw NoMap(name, "no tiene estado inicial");
 
   // The states of the machine: every state that is not final, in the order of their numbers,
-  // then one for all the final states (or an unreachable one when there is none).
+  // then one for all the final states (or an unreachable one when there is none), then the
+  // initial state that steps over the blank left of the word.
   std::vector<const JState*> kept;
   const JState* firstFinal = nullptr;
   for (const auto& [id, s] : byId) {
@@ -388,10 +497,11 @@ MachineFile StructuralMachine(const JMachine& j, const std::string& name) {
       kept.push_back(s);
     }
   }
-  const std::size_t stateCount = kept.size() + 1;
+  const std::size_t stateCount = kept.size() + 2;
   if (stateCount > static_cast<std::size_t>(kMaxStates)) {
-    throw NoMap(name, "tiene " + std::to_string(stateCount) + " estados (contando uno final) y una "
-                      "máquina tiene a lo sumo " + std::to_string(kMaxStates));
+    throw NoMap(name, "tiene " + std::to_string(stateCount) + " estados (contando uno final y el "
+                      "inicial que se añade) y una máquina tiene a lo sumo " +
+                      std::to_string(kMaxStates));
   }
   // Names: one character kept; the others the last character of their name, or a free one.
   std::vector<std::string> names;
@@ -406,71 +516,117 @@ MachineFile StructuralMachine(const JMachine& j, const std::string& name) {
       taken.insert(chars[k]);
     }
   }
-  const std::string freeOnes = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (chars[k] != 0) continue;
     const std::optional<std::string> bytes = CodePageFromUtf8(names[k]);
     const char last = bytes && !bytes->empty() ? bytes->back() : 0;
-    if (last != 0 && FitsAsStateName(last) && !taken.count(last)) {
-      chars[k] = last;
-    } else {
-      chars[k] = *std::find_if(freeOnes.begin(), freeOnes.end(),
-                               [&taken](char c) { return !taken.count(c); });
-    }
+    chars[k] = last != 0 && FitsAsStateName(last) && !taken.count(last)
+                   ? last
+                   : FirstFree(kFreeStateNames, taken);
     taken.insert(chars[k]);
   }
   const char finalChar = chars.back();
+  const char startChar = FirstFree("I" + kFreeStateNames, taken);
   std::map<int, char> stateChar;
   for (std::size_t k = 0; k < kept.size(); ++k) stateChar[kept[k]->id] = chars[k];
   for (const JState& s : j.states) {
     if (s.final) stateChar[s.id] = finalChar;
   }
 
-  // Symbols in the order they are first read or written, and the blank.
-  std::vector<char> symbols;
-  const auto addSymbol = [&symbols](char c) {
-    if (std::find(symbols.begin(), symbols.end(), c) == symbols.end()) symbols.push_back(c);
+  JflapMachine result;
+  std::vector<std::string>& notes = result.notes;
+  for (const auto& [id, s] : byId) {
+    const std::optional<std::string> bytes = CodePageFromUtf8(s->name);
+    if (!bytes || *bytes != std::string(1, stateChar[id])) {
+      notes.push_back("el estado " + Echo(s->name) + " de JFLAP es " + CharText(stateChar[id]) +
+                      (s->final ? " (el final)" : ""));
+    }
+  }
+  if (!firstFinal) notes.push_back("no tiene estado final: el final " + CharText(finalChar) +
+                                   " no se alcanza");
+
+  // Symbols in the order they are first read or written, then those the caller adds, and the
+  // blank.
+  std::vector<char> jflapSymbols;  // as JFLAP names them, in Windows-1252
+  const auto addSymbol = [&jflapSymbols](char c) {
+    if (std::find(jflapSymbols.begin(), jflapSymbols.end(), c) == jflapSymbols.end()) {
+      jflapSymbols.push_back(c);
+    }
   };
-  std::map<std::pair<int, char>, std::tuple<int, char, char>> moves;
+  struct Move {
+    int to;
+    char write, direction;
+  };
+  std::map<std::pair<int, char>, Move> moves;
   for (const JTransition& t : j.transitions) {
     if (!byId.count(t.from) || !byId.count(t.to)) {
       throw NoMap(name, "una transición va de o a un estado que no existe");
     }
     const char read = SymbolOf(t.read, name), write = SymbolOf(t.write, name);
-    addSymbol(read);
-    addSymbol(write);
+    if (!t.read.empty()) addSymbol(read);
+    if (!t.write.empty()) addSymbol(write);
     if (byId[t.from]->final) continue;  // JFLAP has accepted before it would take them
-    if (!moves.emplace(std::make_pair(t.from, read), std::make_tuple(t.to, write, t.move)).second) {
-      throw NoMap(name, "no es determinista: el estado '" + ValidUtf8(byId[t.from]->name) +
-                            "' tiene dos transiciones al leer '" + Shown(read) + "'");
+    const char readKey = t.read.empty() ? 0 : read;
+    const char writeKey = t.write.empty() ? 0 : write;
+    if (!moves.emplace(std::make_pair(t.from, readKey), Move{t.to, writeKey, t.move}).second) {
+      throw NoMap(name, "no es determinista: el estado " + Echo(byId[t.from]->name) +
+                            " tiene dos transiciones al leer " +
+                            (t.read.empty() ? std::string("el blanco") : Echo(t.read)));
     }
   }
-  addSymbol(kBlank);
-  if (symbols.size() > static_cast<std::size_t>(kMaxSymbols)) {
-    throw NoMap(name, "tiene " + std::to_string(symbols.size()) + " símbolos (con el blanco) y una "
-                      "máquina tiene a lo sumo " + std::to_string(kMaxSymbols));
+  for (const char c : extraSymbols) {
+    if (!IsControlCharacter(UnicodeOf(static_cast<unsigned char>(c)))) addSymbol(c);
   }
+  if (jflapSymbols.size() + 1 > static_cast<std::size_t>(kMaxSymbols)) {
+    throw NoMap(name, "tiene " + std::to_string(jflapSymbols.size() + 1) +
+                          " símbolos (con el blanco) y una máquina tiene a lo sumo " +
+                          std::to_string(kMaxSymbols));
+  }
+  // mtsim's own characters take free ones.
+  for (int c = 0; c < 256; ++c) result.symbolFor[c] = static_cast<char>(c);
+  std::set<char> usedSymbols(jflapSymbols.begin(), jflapSymbols.end());
+  usedSymbols.insert(kBlank);
+  for (const char c : jflapSymbols) {
+    if (!IsReservedSymbol(c)) continue;
+    std::set<char> unavailable = usedSymbols;
+    for (int r = 0; r < 256; ++r) {
+      if (IsReservedSymbol(static_cast<char>(r))) unavailable.insert(static_cast<char>(r));
+    }
+    const std::string preferred = c == kBlank ? "B" : c == '<' ? "[" : c == '>' ? "]" : "";
+    const char free = FirstFree(preferred + "#$%&*+=?@^ABCDEFGHJKLMNOPQRSTUVWXYZ", unavailable);
+    result.symbolFor[static_cast<unsigned char>(c)] = free;
+    usedSymbols.insert(free);
+    notes.push_back("el símbolo " + CharText(c) + " de JFLAP es " + CharText(free));
+  }
+  const auto mapped = [&result](char c) { return result.symbolFor[static_cast<unsigned char>(c)]; };
 
-  MachineFile file;
+  MachineFile& file = result.file;
   MachineDefinition& m = file.machine;
   ClearAlphabets(m);
   m.stateCount = static_cast<std::uint8_t>(stateCount);
-  m.symbolCount = static_cast<std::uint8_t>(symbols.size());
+  m.symbolCount = static_cast<std::uint8_t>(jflapSymbols.size() + 1);
   for (std::size_t k = 0; k < chars.size(); ++k) m.states[k + 1] = chars[k];
-  for (std::size_t k = 0; k < symbols.size(); ++k) m.symbols[k + 1] = symbols[k];
-  m.initialState = stateChar[initial->id];
+  m.states[stateCount] = startChar;
+  for (std::size_t k = 0; k < jflapSymbols.size(); ++k) m.symbols[k + 1] = mapped(jflapSymbols[k]);
+  m.symbols[m.symbolCount] = kBlank;
+  m.initialState = startChar;
   m.finalState = finalChar;
+  const char firstState = stateChar[initial->id];
   for (int r = 1; r <= m.stateCount; ++r) {
     const char state = m.states[r];
     const int id = r <= static_cast<int>(kept.size()) ? kept[r - 1]->id : -1;
     for (int c = 1; c <= m.symbolCount; ++c) {
       const char read = m.symbols[c];
       std::string cell{state, ',', ' ', read, ',', ' ', 'P'};  // no transition: halt in place
-      const auto move = moves.find({id, read});
+      if (state == startChar && read == kBlank) {
+        cell = {firstState, ',', ' ', kBlank, ',', ' ', 'D'};
+      }
+      const char jflapRead = c == m.symbolCount ? 0 : jflapSymbols[c - 1];
+      const auto move = moves.find({id, jflapRead});
       if (id >= 0 && move != moves.end()) {
-        const auto [to, write, direction] = move->second;
-        cell = {stateChar[to], ',', ' ', write, ',', ' ',
-                direction == 'R' ? 'D' : direction == 'L' ? 'I' : 'N'};
+        const Move& to = move->second;
+        cell = {stateChar[to.to], ',', ' ', to.write == 0 ? kBlank : mapped(to.write), ',', ' ',
+                to.direction == 'R' ? 'D' : to.direction == 'L' ? 'I' : 'N'};
       }
       SetTableCell(m.transitions, r, c, cell);
     }
@@ -480,16 +636,144 @@ MachineFile StructuralMachine(const JMachine& j, const std::string& name) {
       CodePageFromUtf8(std::filesystem::path(name).stem().string());
   if (description) SetDescription(m, *description);
   file.sizes = {m.stateCount, m.symbolCount};
-  return file;
+
+  result.inputPrefix = std::string("<") + kBlank;
+  result.longestWord = kTapeLength - 2;
+  result.wordSymbols.assign(jflapSymbols.begin(), jflapSymbols.end());
+  notes.push_back("el estado " + CharText(startChar) + " es el inicial añadido: pasa sobre el "
+                  "blanco de la celda 1 al estado inicial de JFLAP; una palabra w de JFLAP se "
+                  "escribe <bw (a lo sumo " + std::to_string(result.longestWord) + " símbolos)");
+  return result;
 }
+
+// The words of `symbols` of one length, in order, one after another.
+class Words {
+ public:
+  Words(std::string symbols, std::size_t length) : symbols_(std::move(symbols)), at_(length, 0) {}
+  std::string Word() const {
+    std::string word;
+    for (const std::size_t k : at_) word += symbols_[k];
+    return word;
+  }
+  bool Next() {
+    for (std::size_t k = at_.size(); k-- > 0;) {
+      if (++at_[k] < symbols_.size()) return true;
+      at_[k] = 0;
+    }
+    return false;
+  }
+
+ private:
+  std::string symbols_;
+  std::vector<std::size_t> at_;
+};
 
 }  // namespace
 
-std::string JflapFromMachine(const MachineFile& file) {
-  return WriteJflap(JflapStructure(file, file.machine.name));
+std::string JflapMachine::TapeInput(std::string_view word) const {
+  std::string input = inputPrefix;
+  for (const char c : word) input += symbolFor[static_cast<unsigned char>(c)];
+  return input;
 }
 
-MachineFile MachineFromJflap(std::string_view xml, const std::string& name) {
+VerdictRange CheckVerdictRange(const JflapMachine& j) {
+  const FastMachine fast = PrecomputeMachine(j.file.machine);
+  VerdictRange range;
+  // A word of no symbols leaves the prefix alone, which the window takes only when it has two
+  // characters.
+  const std::size_t shortest = j.inputPrefix.size() >= 2 ? 0 : 1;
+  range.longest = static_cast<int>(shortest) - 1;
+  std::size_t runs = 0;
+  for (std::size_t length = shortest; length <= static_cast<std::size_t>(j.longestWord); ++length) {
+    double count = std::pow(static_cast<double>(j.wordSymbols.size()), static_cast<double>(length));
+    if (j.wordSymbols.empty() && length > 0) count = 0;
+    if (static_cast<double>(runs) + count > static_cast<double>(kRangeRuns)) {
+      range.untried = true;
+      return range;
+    }
+    if (count > 0) {
+      Words words(j.wordSymbols, length);
+      do {
+        const std::string word = words.Word();
+        const EdgeWatch watch =
+            WatchEdges(fast, j.file.machine, j.TapeInput(word), kRangeSteps, true, true);
+        ++runs;
+        if (watch.firstDrop != 0) {
+          range.leaves = word;
+          return range;
+        }
+        if (watch.ending == RunEnding::StepLimit) {
+          range.unfinished = word;
+          return range;
+        }
+      } while (words.Next());
+    }
+    range.longest = static_cast<int>(length);
+  }
+  return range;
+}
+
+std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& j, bool toJflap) {
+  const std::string what = toJflap ? "entrada" : "palabra";
+  std::string note = toJflap ? "JFLAP da el veredicto de mtsim" : "da el veredicto de JFLAP";
+  const auto shown = [](const std::string& word) { return "'" + Shown(word) + "'"; };
+  if (range.longest < 0) {
+    note += " con ninguna " + what;
+  } else {
+    note += " en toda " + what + " de hasta " + std::to_string(range.longest) + " símbolos";
+  }
+  if (range.leaves) {
+    note += "; con " + shown(*range.leaves) + " el cabezal llega al borde de la cinta";
+  } else if (range.unfinished) {
+    note += "; " + shown(*range.unfinished) + " no termina en " + std::to_string(kRangeSteps) +
+            " pasos y no se comprobó";
+  } else if (range.untried) {
+    note += " (probadas una por una; las más largas no se probaron)";
+  } else {
+    note += ", las más largas que caben en la cinta";
+  }
+  (void)j;
+  return note;
+}
+
+JflapExport ExportJflap(const MachineFile& file) {
+  JflapExport result;
+  result.xml = WriteJflap(JflapStructure(file, file.machine.name));
+  JflapMachine mapping = EmbeddedMapping(file);
+  const VerdictRange range = CheckVerdictRange(mapping);
+  if (range.longest < 1 && !mapping.wordSymbols.empty()) {
+    throw NoMap(file.machine.name, "en JFLAP daría otros veredictos: " +
+                                       VerdictRangeNote(range, mapping, true));
+  }
+  result.notes.push_back("en JFLAP la entrada es la cinta sin su celda 0, que el cabezal no "
+                         "alcanza: <0110> es 0110>, y 'b' es el blanco");
+  result.notes.push_back(VerdictRangeNote(range, mapping, true));
+  return result;
+}
+
+JflapMachine EmbeddedMapping(const MachineFile& file) {
+  JflapMachine mapping;
+  mapping.file = file;
+  for (int c = 0; c < 256; ++c) mapping.symbolFor[c] = static_cast<char>(c);
+  mapping.inputPrefix = "<";
+  mapping.longestWord = kTapeLength - 1;
+  const MachineDefinition& m = file.machine;
+  for (int c = 1; c <= m.symbolCount; ++c) {
+    const char symbol = m.symbols[c];
+    if (symbol == kBlank || symbol == kUndefined || symbol == kEmptyField ||
+        IsControlCharacter(UnicodeOf(static_cast<unsigned char>(symbol))) ||
+        mapping.wordSymbols.find(symbol) != std::string::npos) {
+      continue;
+    }
+    mapping.wordSymbols += symbol;
+  }
+  return mapping;
+}
+
+std::string JflapFromMachine(const MachineFile& file) { return ExportJflap(file).xml; }
+
+JflapMachine ImportJflap(std::string_view xml, const std::string& name,
+                         std::string_view extraSymbols) {
   const JMachine parsed = ParseJflap(xml, name);
   if (!parsed.embedded.empty()) {
     const std::optional<std::string> record = FromHex(parsed.embedded);
@@ -501,13 +785,32 @@ MachineFile MachineFromJflap(std::string_view xml, const std::string& name) {
       // Only while the file still says what it said when written here.
       if (DamageOf(embedded).empty()) {
         try {
-          if (SameStructure(JflapStructure(embedded, name), parsed)) return embedded;
+          if (SameStructure(JflapStructure(embedded, name), parsed)) {
+            JflapMachine mapping = EmbeddedMapping(embedded);
+            mapping.notes.push_back("es la máquina de mtsim guardada en el archivo; una entrada w "
+                                    "de JFLAP se escribe <w");
+            return mapping;
+          }
         } catch (const CommandError&) {
         }
       }
     }
   }
-  return StructuralMachine(parsed, name);
+  return StructuralMachine(parsed, name, extraSymbols);
+}
+
+MachineFile MachineFromJflap(std::string_view xml, const std::string& name) {
+  return ImportJflap(xml, name).file;
+}
+
+std::string ReadJflapFile(const std::filesystem::path& path) {
+  // JFLAP files are a few kilobytes.
+  constexpr std::uint64_t kMaxJflapBytes = 4u << 20;
+  return ReadUserFile(path, kMaxJflapBytes, "un archivo de JFLAP");
+}
+
+JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_view extraSymbols) {
+  return ImportJflap(ReadJflapFile(path), path.string(), extraSymbols);
 }
 
 }  // namespace mtsim::lote

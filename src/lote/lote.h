@@ -3,6 +3,7 @@
 // given; main.cpp only hands over the process's arguments and streams.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -129,7 +130,7 @@ int Ejecuta(const RunCommand& command, std::ostream& out);
 // ENTRADA RESULTADO [pasos=N | pasos<=N | N] [cinta=CONTENIDO] [puntos=P] [oculto] [# ...]
 struct CaseLine {
   int lineNumber = 0;
-  std::string input;  // Windows-1252
+  std::string input;  // Windows-1252: the tape, or a word of JFLAP
   RunVerdict expected = RunVerdict::Accepts;
   std::optional<std::uint32_t> steps;
   bool stepsAtMost = false;          // pasos<=N
@@ -139,10 +140,13 @@ struct CaseLine {
   std::string written;               // what follows the input, as written (UTF-8)
 };
 // Parses a whole cases file (a UTF-8 BOM, CRLF, '#' comments and blank lines allowed);
-// CommandError "'<name>': línea N: ..." for a bad line or a file without cases.
-std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name);
+// CommandError "'<name>': línea N: ..." for a bad line or a file without cases. With jflapWords
+// an input is a word of JFLAP (the bare word, "0110"), which the machine's mapping lays on the
+// tape; otherwise it is the tape from cell 0, as the window takes it.
+std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
+                                 bool jflapWords = false);
 // "-" reads the standard input.
-std::vector<CaseLine> ReadCasesFile(const std::filesystem::path& path);
+std::vector<CaseLine> ReadCasesFile(const std::filesystem::path& path, bool jflapWords = false);
 
 struct CaseResult {
   const CaseLine* line = nullptr;
@@ -197,12 +201,56 @@ struct FitCommand {
 };
 int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err);
 
+// The notes of a conversion (renamings, the tape's mapping, the inputs that keep their verdicts)
+// go to err, one line each.
 int Convierte(const std::filesystem::path& from, const std::filesystem::path& to, bool force,
-              std::ostream& out);
+              std::ostream& out, std::ostream& err);
 
 // JFLAP's .jff of a one-tape Turing machine, both ways (see jflap.cpp for the mapping).
-std::string JflapFromMachine(const MachineFile& file);
+// A JFLAP machine as mtsim runs it, and how JFLAP's words go onto its tape.
+struct JflapMachine {
+  MachineFile file;
+  std::string inputPrefix;              // what precedes a word on the tape: "<b", or "<"
+  std::array<char, 256> symbolFor{};    // a JFLAP symbol (Windows-1252) as mtsim's
+  int longestWord = 0;                  // the most symbols after the prefix the tape holds
+  std::string wordSymbols;              // the symbols a word may have, as JFLAP names them
+  std::vector<std::string> notes;       // renamings and the tape's mapping, in Spanish
+  // The mtsim input of a word (Windows-1252, JFLAP's symbols).
+  std::string TapeInput(std::string_view word) const;
+};
+// extraSymbols (Windows-1252) join the alphabet as symbols no transition reads: the symbols of
+// the words a machine is tried on, so that it rejects them where JFLAP does. CommandError for
+// what cannot map.
+JflapMachine ImportJflap(std::string_view xml, const std::string& name,
+                         std::string_view extraSymbols = {});
 MachineFile MachineFromJflap(std::string_view xml, const std::string& name);
+// The bytes of a .jff file (CommandError when it cannot be read or is too large for one), and
+// the file imported.
+std::string ReadJflapFile(const std::filesystem::path& path);
+JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_view extraSymbols = {});
+// A machine of mtsim as the JFLAP machine written for it runs: the input is the tape without
+// cell 0.
+JflapMachine EmbeddedMapping(const MachineFile& file);
+
+// Every word tried, shortest first, until one drops a move at an end of the tape (where the
+// verdicts may part) or does not end within the steps tried, or too many words are left.
+struct VerdictRange {
+  int longest = -1;                     // every word up to this length keeps its verdict
+  std::optional<std::string> leaves;    // the first word whose head meets an end of the tape
+  std::optional<std::string> unfinished;
+  bool untried = false;                 // longer words were not tried
+};
+VerdictRange CheckVerdictRange(const JflapMachine& machine);
+// One Spanish line saying it; toJflap for a machine written for JFLAP.
+std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& machine, bool toJflap);
+
+struct JflapExport {
+  std::string xml;
+  std::vector<std::string> notes;
+};
+// CommandError for a machine whose behaviour JFLAP cannot give.
+JflapExport ExportJflap(const MachineFile& file);
+std::string JflapFromMachine(const MachineFile& file);
 
 struct CheckCommand {
   std::vector<std::filesystem::path> files;

@@ -318,7 +318,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       }
       code = Complejidad(fit, sink, err);
     }
-    if (*convierte) code = Convierte(from, to, force, sink);
+    if (*convierte) code = Convierte(from, to, force, sink, err);
     if (*valida) code = Valida(check, sink);
     if (*diagrama) code = Diagrama(drawn, kFormats.at(diagramFormat), sink);
     sink.flush();
