@@ -57,11 +57,13 @@ struct EdgeWatch {
   bool accepted = false;
   std::uint32_t steps = 0;
   std::uint32_t firstDrop = 0;  // the counted step whose move was dropped first; 0 for none
+  char firstDropMove = 0;       // its move: 'I' on cell 1, 'D' on the last cell
   std::uint32_t lastDrop = 0;
 };
+// watchLeft false: only the last cell is watched.
 EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
                      std::string_view input, std::uint32_t maxSteps, bool cycleCheck,
-                     bool stopAtFirstDrop);
+                     bool stopAtFirstDrop, bool watchLeft);
 // For a run whose configuration came back after step cycleFoundAt: "el cabezal quedó contra el
 // borde de la cinta en el paso N" when its cycle drops a move at an end of the tape, else "".
 std::string EdgeReason(const FastMachine& fast, const MachineDefinition& machine,

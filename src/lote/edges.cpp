@@ -14,7 +14,7 @@ struct StopAtDrop {};
 
 EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
                      std::string_view input, std::uint32_t maxSteps, bool cycleCheck,
-                     bool stopAtFirstDrop) {
+                     bool stopAtFirstDrop, bool watchLeft) {
   Tape tape;
   InputString loaded;
   RunState run;
@@ -26,8 +26,11 @@ EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
   std::uint32_t before = tape.head;
   const StepTrace trace = [&](const RunState& now, const Tape& after) {
     const bool moves = now.lastMove == 'D' || now.lastMove == 'I';
-    if (moves && after.head == before) {
-      if (watch.firstDrop == 0) watch.firstDrop = now.stepCount;
+    if (moves && after.head == before && (watchLeft || now.lastMove == 'D')) {
+      if (watch.firstDrop == 0) {
+        watch.firstDrop = now.stepCount;
+        watch.firstDropMove = now.lastMove;
+      }
       watch.lastDrop = now.stepCount;
       if (stopAtFirstDrop) throw StopAtDrop{};
     }
@@ -52,7 +55,7 @@ std::string EdgeReason(const FastMachine& fast, const MachineDefinition& machine
   const std::uint64_t through = std::min<std::uint64_t>(
       2 * std::uint64_t{cycleFoundAt}, std::numeric_limits<std::uint32_t>::max());
   const EdgeWatch watch = WatchEdges(fast, machine, input, static_cast<std::uint32_t>(through),
-                                     false, false);
+                                     false, false, true);
   if (watch.lastDrop <= cycleFoundAt) return "";
   return "el cabezal quedó contra el borde de la cinta en el paso " +
          std::to_string(watch.firstDrop);

@@ -145,7 +145,22 @@ bool HasSymbol(const MachineDefinition& m, char c) {
          m.symbols.begin() + 1 + m.symbolCount;
 }
 
-JMachine JflapStructure(const MachineFile& file, const std::string& name) {
+// The symbols JFLAP's machine writes left and right of the tape mtsim has, when it keeps mtsim's
+// ends: two characters that are not the machine's (0 when there are none).
+std::pair<char, char> EdgeMarksOf(const MachineDefinition& m) {
+  std::string free;
+  for (const char c : std::string_view("#|$%&@*+=?^")) {
+    if (!HasSymbol(m, c)) free += c;
+  }
+  if (free.size() < 2) return {0, 0};
+  return {free[0], free[1]};
+}
+
+// Which ends of mtsim's tape the JFLAP machine keeps: none, the left one (a mark left of the
+// word: states "inicio" and "borde"), or both (then it also walks to the cell after mtsim's last
+// one, "ir0" to "ir23" and "tope", marks it and comes back, "vuelve"). In every state of the
+// machine a mark sends the head back, as mtsim drops a move past its ends.
+JMachine JflapStructure(const MachineFile& file, const std::string& name, EdgeMarks marks) {
   const MachineDefinition& m = file.machine;
   JMachine j;
   j.type = "turing";
@@ -201,6 +216,43 @@ JMachine JflapStructure(const MachineFile& file, const std::string& name) {
         t.read = "";
         j.transitions.push_back(t);
       }
+    }
+  }
+  const auto [leftMark, rightMark] = EdgeMarksOf(m);
+  if (marks != EdgeMarks::None && leftMark != 0) {
+    for (JState& s : j.states) s.initial = false;
+    const auto addState = [&j](const std::string& stateName, bool initial) {
+      const int id = static_cast<int>(j.states.size());
+      j.states.push_back({id, stateName, initial, false});
+      return id;
+    };
+    std::vector<std::string> read;
+    for (int c = 1; c <= m.symbolCount; ++c) read.push_back(SymbolText(m.symbols[c]));
+    if (!HasSymbol(m, kBlank)) read.push_back("");
+    const auto overEvery = [&](int from, int to, char move) {
+      for (const std::string& c : read) j.transitions.push_back({from, to, c, c, move});
+    };
+    const std::string left = SymbolText(leftMark), right = SymbolText(rightMark);
+    const int start = addState("inicio", true), edge = addState("borde", false);
+    overEvery(start, edge, 'L');
+    int walk = stateId(m.initialState);
+    if (marks == EdgeMarks::Both) {
+      walk = addState("ir0", false);
+      for (int cell = 1; cell < kLastCell; ++cell) {
+        const int next = addState("ir" + std::to_string(cell), false);
+        overEvery(next - 1, next, 'R');
+      }
+      const int top = addState("tope", false), back = addState("vuelve", false);
+      overEvery(top - 1, top, 'R');
+      j.transitions.push_back({top, back, "", right, 'L'});
+      overEvery(back, back, 'L');
+      j.transitions.push_back({back, stateId(m.initialState), left, left, 'R'});
+    }
+    j.transitions.push_back({edge, walk, "", left, 'R'});
+    for (int r = 1; r <= m.stateCount; ++r) {
+      const int id = stateId(m.states[r]);
+      j.transitions.push_back({id, id, left, left, 'R'});
+      if (marks == EdgeMarks::Both) j.transitions.push_back({id, id, right, right, 'L'});
     }
   }
   j.embedded = Hex(RecordOf(file));
@@ -695,11 +747,12 @@ VerdictRange CheckVerdictRange(const JflapMachine& j) {
       Words words(j.wordSymbols, length);
       do {
         const std::string word = words.Word();
-        const EdgeWatch watch =
-            WatchEdges(fast, j.file.machine, j.TapeInput(word), kRangeSteps, true, true);
+        const EdgeWatch watch = WatchEdges(fast, j.file.machine, j.TapeInput(word), kRangeSteps,
+                                           true, !j.rightEdgeMarked, !j.leftEdgeMarked);
         ++runs;
-        if (watch.firstDrop != 0) {
+        if (watch.firstDrop != 0 && !j.rightEdgeMarked) {
           range.leaves = word;
+          range.leavesBy = watch.firstDropMove;
           return range;
         }
         if (watch.ending == RunEnding::StepLimit) {
@@ -723,7 +776,8 @@ std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& j, b
     note += " en toda " + what + " de hasta " + std::to_string(range.longest) + " símbolos";
   }
   if (range.leaves) {
-    note += "; con " + shown(*range.leaves) + " el cabezal llega al borde de la cinta";
+    note += "; con " + shown(*range.leaves) + " el cabezal llega al borde " +
+            (range.leavesBy == 'I' ? "izquierdo" : "derecho") + " de la cinta";
   } else if (range.unfinished) {
     note += "; " + shown(*range.unfinished) + " no termina en " + std::to_string(kRangeSteps) +
             " pasos y no se comprobó";
@@ -737,23 +791,45 @@ std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& j, b
 }
 
 JflapExport ExportJflap(const MachineFile& file) {
-  JflapExport result;
-  result.xml = WriteJflap(JflapStructure(file, file.machine.name));
-  JflapMachine mapping = EmbeddedMapping(file);
-  const VerdictRange range = CheckVerdictRange(mapping);
-  if (range.longest < 1 && !mapping.wordSymbols.empty()) {
-    throw NoMap(file.machine.name, "en JFLAP daría otros veredictos: " +
-                                       VerdictRangeNote(range, mapping, true));
+  const std::string& name = file.machine.name;
+  // The ends of mtsim's tape are kept in JFLAP only when a word tried meets them.
+  EdgeMarks marks = EdgeMarks::None;
+  JflapMachine mapping = EmbeddedMapping(file, marks);
+  VerdictRange range = CheckVerdictRange(mapping);
+  const bool markable = EdgeMarksOf(file.machine).first != 0;
+  while (markable && range.leaves && marks != EdgeMarks::Both) {
+    marks = range.leavesBy == 'I' && marks == EdgeMarks::None ? EdgeMarks::Left : EdgeMarks::Both;
+    mapping = EmbeddedMapping(file, marks);
+    range = CheckVerdictRange(mapping);
   }
+  if (range.longest < 1 && !mapping.wordSymbols.empty()) {
+    throw NoMap(name, "en JFLAP daría otros veredictos: " + VerdictRangeNote(range, mapping, true));
+  }
+  JflapExport result;
+  result.xml = WriteJflap(JflapStructure(file, name, marks));
   result.notes.push_back("en JFLAP la entrada es la cinta sin su celda 0, que el cabezal no "
                          "alcanza: <0110> es 0110>, y 'b' es el blanco");
+  const auto [leftMark, rightMark] = EdgeMarksOf(file.machine);
+  if (marks == EdgeMarks::Left) {
+    result.notes.push_back("en JFLAP los estados 'inicio' y 'borde' marcan con " +
+                           CharText(leftMark) + " la celda a la izquierda de la entrada, de la "
+                           "que el cabezal vuelve como en mtsim");
+  }
+  if (marks == EdgeMarks::Both) {
+    result.notes.push_back("en JFLAP los estados 'inicio', 'borde', 'ir0' a 'ir23', 'tope' y "
+                           "'vuelve' marcan con " + CharText(leftMark) + " y " +
+                           CharText(rightMark) + " las celdas a los lados de la cinta de mtsim, "
+                           "de las que el cabezal vuelve como en mtsim");
+  }
   result.notes.push_back(VerdictRangeNote(range, mapping, true));
   return result;
 }
 
-JflapMachine EmbeddedMapping(const MachineFile& file) {
+JflapMachine EmbeddedMapping(const MachineFile& file, EdgeMarks marks) {
   JflapMachine mapping;
   mapping.file = file;
+  mapping.leftEdgeMarked = marks != EdgeMarks::None;
+  mapping.rightEdgeMarked = marks == EdgeMarks::Both;
   for (int c = 0; c < 256; ++c) mapping.symbolFor[c] = static_cast<char>(c);
   mapping.inputPrefix = "<";
   mapping.longestWord = kTapeLength - 1;
@@ -784,14 +860,16 @@ JflapMachine ImportJflap(std::string_view xml, const std::string& name,
                           &embedded.sizes);
       // Only while the file still says what it said when written here.
       if (DamageOf(embedded).empty()) {
-        try {
-          if (SameStructure(JflapStructure(embedded, name), parsed)) {
-            JflapMachine mapping = EmbeddedMapping(embedded);
-            mapping.notes.push_back("es la máquina de mtsim guardada en el archivo; una entrada w "
-                                    "de JFLAP se escribe <w");
-            return mapping;
+        for (const EdgeMarks marks : {EdgeMarks::None, EdgeMarks::Left, EdgeMarks::Both}) {
+          try {
+            if (SameStructure(JflapStructure(embedded, name, marks), parsed)) {
+              JflapMachine mapping = EmbeddedMapping(embedded, marks);
+              mapping.notes.push_back("es la máquina de mtsim guardada en el archivo; una "
+                                      "entrada w de JFLAP se escribe <w");
+              return mapping;
+            }
+          } catch (const CommandError&) {
           }
-        } catch (const CommandError&) {
         }
       }
     }

@@ -214,6 +214,10 @@ struct JflapMachine {
   std::array<char, 256> symbolFor{};    // a JFLAP symbol (Windows-1252) as mtsim's
   int longestWord = 0;                  // the most symbols after the prefix the tape holds
   std::string wordSymbols;              // the symbols a word may have, as JFLAP names them
+  // The JFLAP machine keeps its head off the cell left of the word, as mtsim keeps it off
+  // cell 0: a move dropped on cell 1 gives JFLAP's verdict too.
+  bool leftEdgeMarked = false;
+  bool rightEdgeMarked = false;  // the same for the last cell
   std::vector<std::string> notes;       // renamings and the tape's mapping, in Spanish
   // The mtsim input of a word (Windows-1252, JFLAP's symbols).
   std::string TapeInput(std::string_view word) const;
@@ -230,13 +234,16 @@ std::string ReadJflapFile(const std::filesystem::path& path);
 JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_view extraSymbols = {});
 // A machine of mtsim as the JFLAP machine written for it runs: the input is the tape without
 // cell 0.
-JflapMachine EmbeddedMapping(const MachineFile& file);
+// The ends of mtsim's tape that a JFLAP machine written here keeps with marks of its own.
+enum class EdgeMarks { None, Left, Both };
+JflapMachine EmbeddedMapping(const MachineFile& file, EdgeMarks marks);
 
 // Every word tried, shortest first, until one drops a move at an end of the tape (where the
 // verdicts may part) or does not end within the steps tried, or too many words are left.
 struct VerdictRange {
   int longest = -1;                     // every word up to this length keeps its verdict
   std::optional<std::string> leaves;    // the first word whose head meets an end of the tape
+  char leavesBy = 0;                    // 'I' at the left end, 'D' at the right one
   std::optional<std::string> unfinished;
   bool untried = false;                 // longer words were not tried
 };
