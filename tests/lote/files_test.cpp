@@ -9,6 +9,7 @@
 #include <random>
 
 #include "lote_support.h"
+#include "model/code_page.h"
 
 namespace mtsim::lote {
 namespace {
@@ -289,7 +290,9 @@ TEST(Jflap, TheMappingAsJflapReadsIt) {
   const std::string xml = ReadBytes(jff);
   EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>", 0), 0u);
   EXPECT_NE(xml.find("<type>turing</type>"), std::string::npos);
-  EXPECT_NE(xml.find("<state id=\"0\" name=\"p\">"), std::string::npos) << xml;
+  // JFLAP's own layout: each state a block with its tag, and the list of automata.
+  EXPECT_NE(xml.find("<block id=\"0\" name=\"p\">\n\t\t\t<tag>Machine0</tag>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<!--The list of automata-->\n\t\t<Machine0/>\n\t\t<Machine1/>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<initial/>"), std::string::npos);
   EXPECT_NE(xml.find("name=\"acepta\">"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<final/>"), std::string::npos);
@@ -297,10 +300,10 @@ TEST(Jflap, TheMappingAsJflapReadsIt) {
   EXPECT_EQ(xml.find("<read>b</read>"), std::string::npos);
 }
 
-// Edited in JFLAP (which drops the comment), a file maps by its states and transitions: an
-// accepted input stays accepted with the same tape, any other stays unaccepted (an inexecutable
-// cell is no transition, so a rejection in JFLAP; an input symbol that no transition reads is
-// outside the alphabet then, and aborts).
+// Edited in JFLAP (which drops the comment), a file maps by its states and transitions: mtsim's
+// input without cell 0 is JFLAP's word, which the mapping lays after a blank cell ('>' given a
+// free symbol); an accepted input stays accepted with the same tape shifted by that cell, any
+// other stays unaccepted (an inexecutable cell is no transition, so a rejection in JFLAP).
 TEST(Jflap, WithoutItsCommentAFileKeepsTheVerdicts) {
   TempFolder folder;
   struct Row {
@@ -324,9 +327,11 @@ TEST(Jflap, WithoutItsCommentAFileKeepsTheVerdicts) {
     const fs::path mapped = folder / (std::string("VedOD-") + row.machine + ".txt");
     const Ran converted = Lote({"convierte", jff.string(), mapped.string(), "--forzar"});
     ASSERT_EQ(converted.code, kExitDone) << row.machine << converted.err;
+    const JflapMachine mapping = ImportJflap(xml, jff.string());
     for (const std::string& input : row.inputs) {
       const Ran original = Lote({"ejecuta", Example(row.machine), input, "--formato", "json"});
-      const Ran again = Lote({"ejecuta", mapped.string(), input, "--formato", "json"});
+      const std::string laid = Utf8FromCodePage(mapping.TapeInput(input.substr(1)));
+      const Ran again = Lote({"ejecuta", mapped.string(), laid, "--formato", "json"});
       ASSERT_EQ(again.code, kExitDone) << again.err;
       const std::string before = json::parse(original.out).at(0)["resultado"];
       const std::string after = json::parse(again.out).at(0)["resultado"];
@@ -335,14 +340,17 @@ TEST(Jflap, WithoutItsCommentAFileKeepsTheVerdicts) {
       } else {
         EXPECT_TRUE(after == "rechaza" || after == "aborta") << row.machine << " " << input << ": " << after;
       }
-      EXPECT_EQ(json::parse(again.out).at(0)["cinta"], json::parse(original.out).at(0)["cinta"])
+      const std::string tape = json::parse(original.out).at(0)["cinta"];
+      EXPECT_EQ(json::parse(again.out).at(0)["cinta"],
+                Utf8FromCodePage(mapping.TapeInput(CodePageFromUtf8(tape).value().substr(1))))
           << row.machine << " " << input;
     }
   }
 }
 
 // A machine as JFLAP writes one: states q0..q2, q2 final, the blank as an empty element; even
-// numbers of a's. JFLAP's input "aaaa" is mtsim's "<aaaa": the head starts on the first a.
+// numbers of a's. JFLAP's word "aaaa" is mtsim's "<baaaa": the added initial state I steps over
+// the blank of cell 1 onto the first a.
 TEST(Jflap, AHandWrittenFileRunsWithJflapsVerdicts) {
   TempFolder folder;
   const fs::path jff = folder / "pares.jff";
@@ -395,20 +403,26 @@ TEST(Jflap, AHandWrittenFileRunsWithJflapsVerdicts) {
                              "====== SIMULADOR DE MAQUINA DE TURING - LIBRO QUIRVANEL ======\r\n"
                              "==============================================================\r\n"
                              "0 Comentario .......: pares;\r\n"
-                             "1 Estado inicial... : 0;\r\n"
+                             "1 Estado inicial... : I;\r\n"
                              "2 Estado final .... : 2;\r\n"
                              "3 Alfabeto entrada. : a x b;\r\n"
-                             "4 Alfabeto estados. : 0 1 2;\r\n"
+                             "4 Alfabeto estados. : 0 1 2 I;\r\n"
                              "5 Funci\xF3n transici\xF3n: 1, x, D 0, x, P 2, b, I;\r\n"
                              "5                   : 0, x, D 1, x, P 1, b, P;\r\n"
                              "5                   : 2, a, P 2, x, P 2, b, P;\r\n"
+                             "5                   : I, a, P I, x, P 0, b, D;\r\n"
                              "==============================================================\r\n");
-  const Ran ran = Lote({"ejecuta", text.string(), "<aaaa", "<aaa", "<b", "<aab", "--formato", "csv"});
+  const Ran ran = Lote({"ejecuta", text.string(), "<baaaa", "<baaa", "<b", "<baa", "--formato", "csv"});
   ASSERT_EQ(ran.code, kExitDone) << ran.err;
-  EXPECT_NE(ran.out.find("\n<aaaa,2,acepta,5,2,"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("\n<aaa,1,rechaza,3,1,"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("\n<b,-1,acepta,1,2,"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("\n<aab,1,acepta,3,2,"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\n<baaaa,3,acepta,6,2,"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\n<baaa,2,rechaza,4,1,"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\n<b,-1,acepta,2,2,"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("\n<baa,1,acepta,4,2,"), std::string::npos) << ran.out;
+  // What the mapping did, on the standard error.
+  EXPECT_NE(converted.err.find("el estado 'q0' de JFLAP es '0'\n"), std::string::npos) << converted.err;
+  EXPECT_NE(converted.err.find("el estado 'q2' de JFLAP es '2' (el final)\n"), std::string::npos);
+  EXPECT_NE(converted.err.find("el estado 'I' es el inicial añadido"), std::string::npos);
+  EXPECT_NE(converted.err.find("da el veredicto de JFLAP en toda palabra de hasta "), std::string::npos);
 }
 
 TEST(Jflap, WhatDoesNotMapIsRefused) {
@@ -431,6 +445,19 @@ TEST(Jflap, WhatDoesNotMapIsRefused) {
     elevenSymbols += move(0, 0, std::string("<read>") + c + "</read>",
                           std::string("<write>") + c + "</write><move>R</move>");
   }
+  // The structure alone, after a document type of the row's own.
+  const auto body = [&file](const std::string& inside) {
+    const std::string whole = file(inside);
+    return whole.substr(whole.find("<structure>"));
+  };
+  // Ten entities, each ten of the one before: a billion bytes from a few hundred.
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE structure [<!ENTITY l0 \"ha\">";
+  for (int k = 1; k < 10; ++k) {
+    laughs += "<!ENTITY l" + std::to_string(k) + " \"";
+    for (int n = 0; n < 10; ++n) laughs += "&l" + std::to_string(k - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]>" + body(state(0, "<initial/>") + move(0, 0, "<read>&l9;</read>"));
   struct Row {
     const char* name;
     std::string xml;
@@ -440,16 +467,19 @@ TEST(Jflap, WhatDoesNotMapIsRefused) {
       {"several tapes", file("<tapes>2</tapes>" + state(0, "<initial/>")), "tiene varias cintas"},
       {"a tape attribute", file(state(0, "<initial/>") + move(0, 0, "<read tape=\"2\">a</read>")),
        "tiene varias cintas"},
-      {"building blocks", file("<block id=\"0\" name=\"q0\"><tag>Machine0</tag></block>"),
-       "tiene bloques de construcción"},
+      {"a block holding a machine",
+       file("<block id=\"0\" name=\"q0\"><tag>Machine0</tag><initial/></block>"
+            "<Machine0><type>turing</type><automaton>" + state(0, "<initial/>") + "</automaton></Machine0>"),
+       "tiene un bloque de construcción que contiene una máquina ('Machine0')"},
+      {"an automaton inside a block",
+       file("<block id=\"0\" name=\"q0\"><tag>Machine0</tag><initial/><automaton/></block>"),
+       "tiene un bloque de construcción que contiene una máquina"},
       {"nondeterminism", file(state(0, "<initial/>") + state(1) + move(0, 0, "<read>a</read>") + move(0, 1, "<read>a</read>")),
        "no es determinista: el estado 'q0' tiene dos transiciones al leer 'a'"},
-      {"13 states", file(thirteen), "tiene 13 estados (contando uno final)"},
+      {"13 states", file(thirteen), "tiene 14 estados (contando uno final y el inicial que se añade)"},
       {"11 symbols", file(elevenSymbols), "tiene 11 símbolos (con el blanco)"},
       {"outside Windows-1252", file(state(0, "<initial/>") + move(0, 0, "<read>\xCE\xB1</read>")),
        "el símbolo 'α' no es de Windows-1252"},
-      {"the letter b as a symbol", file(state(0, "<initial/>") + move(0, 0, "<read>b</read>")),
-       "usa 'b' como símbolo"},
       {"a wildcard", file(state(0, "<initial/>") + move(0, 0, "<read>~</read>")), "usa los comodines"},
       {"a move of its own", file(state(0, "<initial/>") + move(0, 0, "<read>a</read>", "<write>a</write><move>X</move>")),
        "un movimiento 'X' no es R, L ni S"},
@@ -457,6 +487,20 @@ TEST(Jflap, WhatDoesNotMapIsRefused) {
        "no es una máquina de Turing de JFLAP (tipo 'fa')"},
       {"no initial state", file(state(0)), "no tiene estado inicial"},
       {"not XML", "<structure><type>turing</type>", "no es XML válido"},
+      // Entities: bounded, never undefined, never outside the file; what is echoed is escaped
+      // and short.
+      {"entities that grow", laughs, "sus entidades crecen más de lo que un archivo de JFLAP puede tener"},
+      {"an undefined entity", "<?xml version=\"1.0\" standalone=\"no\"?><!DOCTYPE structure SYSTEM \"x.dtd\">" +
+                                  body(state(0, "<initial/>") + move(0, 0, "<read>&nada;</read>")),
+       "usa la entidad no definida '&nada;'"},
+      {"an external entity", "<?xml version=\"1.0\"?><!DOCTYPE structure [<!ENTITY e SYSTEM \"/etc/passwd\">]>" +
+                                 body(state(0, "<initial/>") + move(0, 0, "<read>&e;</read>")),
+       "usa una entidad externa"},
+      {"a type with lines", "<?xml version=\"1.0\"?><!DOCTYPE structure [<!ENTITY n \"&#10;ERROR: x\">]>"
+                            "<structure><type>fa&n;</type></structure>",
+       "(tipo 'fa\\nERROR: x')"},
+      {"a long type", file(state(0, "<initial/>"), "fffffffffffffffffffffffffffffffffffffffffffffffffffff"),
+       "(tipo 'ffffffffffffffffffffffffffffffffffffffff…')"},
   };
   for (const Row& row : rows) {
     const fs::path jff = folder / "m.jff";

@@ -134,6 +134,13 @@ TEST(Prueba, EveryExpectationIsChecked) {
   TempFolder folder;
   const std::string atOnce = WriteMachine(folder.path(), "VedOD-acepta.txt", AcceptsAtOnce());
   const std::string bouncer = WriteMachine(folder.path(), "VedOD-rebote.txt", Bouncer());
+  MachineDefinition stays = mtsim::testing::MakeMachine("pf", "1<>b", {{'p', '1', "p, 1, N"}});
+  stays.finalState = 'f';
+  const std::string inPlace = WriteMachine(folder.path(), "VedOD-quieta.txt", stays);
+  MachineDefinition right = mtsim::testing::MakeMachine(
+      "pf", "1<>b", {{'p', '1', "p, 1, D"}, {'p', '>', "p, >, D"}, {'p', 'b', "p, b, D"}});
+  right.finalState = 'f';
+  const std::string rightward = WriteMachine(folder.path(), "VedOD-derecha.txt", right);
   struct Row {
     const char* name;
     std::string machine;
@@ -150,7 +157,15 @@ TEST(Prueba, EveryExpectationIsChecked) {
       {"a function never computed", atOnce, "<1011> acepta cinta=<1100>", false,
        "se esperaba la cinta <1100> y queda <1011>"},
       {"a loop expected", bouncer, "<11> bucle", true, ""},
-      {"the limit expected", bouncer, "<11> limite", false, "se esperaba limite y resulta bucle"},
+      // The bouncer's way back stops on cell 1 (the move left is dropped): its loop comes from
+      // there, the loop in place does not.
+      {"the limit expected", bouncer, "<11> limite", false,
+       "se esperaba limite y resulta bucle: el cabezal quedó contra el borde de la cinta en el "
+       "paso 5"},
+      {"a loop in place", inPlace, "<11> acepta", false, "se esperaba acepta y resulta bucle"},
+      {"a loop at the right end", rightward, "<11> rechaza", false,
+       "se esperaba rechaza y resulta bucle: el cabezal quedó contra el borde de la cinta en el "
+       "paso 24"},
       {"an abort expected", Example("Paridad_aborta"), "<1101> aborta pasos=2", true, ""},
       {"every fault listed", Example("Palindromo"), "<0110> rechaza pasos=1 cinta=<>", false,
        "se esperaba rechaza y resulta acepta; se esperaban 1 pasos y son 14; se esperaba la "
