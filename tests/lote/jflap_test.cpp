@@ -1,0 +1,372 @@
+// .jff machines against a runner of JFLAP's rules written here: JFLAP's own layout read, every
+// word up to the length convierte states run to the same verdict, the example machines written
+// for JFLAP too; and .jff machines graded with JFLAP's words.
+#include <gtest/gtest.h>
+
+#include <expat.h>
+
+#include <map>
+#include <regex>
+
+#include "lote_support.h"
+#include "model/code_page.h"
+
+namespace mtsim::lote {
+namespace {
+
+using namespace testing;
+
+// A Turing machine as JFLAP holds it.
+struct Tm {
+  struct State {
+    int id;
+    std::string name;
+    bool initial = false, final = false;
+  };
+  struct Move {
+    int from, to;
+    std::string read, write;  // empty for the blank
+    char move;                // R, L or S
+  };
+  std::vector<State> states;
+  std::vector<Move> moves;
+};
+
+enum class Outcome { Accepts, Rejects, Runs };
+
+const char* OutcomeName(Outcome o) {
+  return o == Outcome::Accepts ? "accepts" : o == Outcome::Rejects ? "rejects" : "runs";
+}
+
+// JFLAP's rules: a tape without ends, blank on both sides of the word, the head on its first
+// symbol; it accepts as soon as the state is final and rejects where no transition applies.
+// Every symbol is one byte here.
+Outcome RunJflap(const Tm& tm, const std::string& word) {
+  std::map<long, char> tape;
+  for (std::size_t k = 0; k < word.size(); ++k) tape[static_cast<long>(k)] = word[k];
+  int state = -1;
+  for (const Tm::State& s : tm.states) {
+    if (s.initial) state = s.id;
+  }
+  long head = 0;
+  for (int step = 0; step < 20000; ++step) {
+    for (const Tm::State& s : tm.states) {
+      if (s.id == state && s.final) return Outcome::Accepts;
+    }
+    const auto cell = tape.find(head);
+    const std::string under = cell == tape.end() ? "" : std::string(1, cell->second);
+    const Tm::Move* move = nullptr;
+    for (const Tm::Move& m : tm.moves) {
+      if (m.from == state && m.read == under) move = &m;
+    }
+    if (!move) return Outcome::Rejects;
+    if (move->write.empty()) {
+      tape.erase(head);
+    } else {
+      tape[head] = move->write[0];
+    }
+    head += move->move == 'R' ? 1 : move->move == 'L' ? -1 : 0;
+    state = move->to;
+  }
+  return Outcome::Runs;
+}
+
+// mtsim's verdicts in JFLAP's terms: an abort is a rejection, a loop or the limit a run without
+// end.
+Outcome OutcomeOf(const std::string& verdict) {
+  if (verdict == "acepta") return Outcome::Accepts;
+  if (verdict == "rechaza" || verdict == "aborta") return Outcome::Rejects;
+  return Outcome::Runs;
+}
+
+// As JFLAP 6.4 and 7 write a Turing machine: its states as blocks with their tags, comments,
+// the list of automata; `cr` puts &#13; after every element, as many saved files have.
+std::string JflapXml(const Tm& tm, const std::string& type, bool cr) {
+  const std::string end = cr ? "&#13;\n" : "\n";
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?><!--Created with "
+                    "JFLAP 6.4.--><structure>" + end + "\t<type>" + type + "</type>" + end +
+                    "\t<automaton>" + end + "\t\t<!--The list of states.-->" + end;
+  for (const Tm::State& s : tm.states) {
+    const std::string id = std::to_string(s.id);
+    xml += "\t\t<block id=\"" + id + "\" name=\"" + s.name + "\">" + end + "\t\t\t<tag>Machine" +
+           id + "</tag>" + end + "\t\t\t<x>" + std::to_string(100 + 50 * s.id) + ".0</x>" + end +
+           "\t\t\t<y>80.0</y>" + end + (s.initial ? "\t\t\t<initial/>" + end : "") +
+           (s.final ? "\t\t\t<final/>" + end : "") + "\t\t</block>" + end;
+  }
+  xml += "\t\t<!--The list of transitions.-->" + end;
+  const auto symbol = [&end](const char* tag, const std::string& text) {
+    const std::string escaped = text == "<" ? "&lt;" : text == ">" ? "&gt;" : text;
+    return "\t\t\t<" + std::string(tag) + (text.empty() ? "/>" : ">" + escaped + "</" + tag + ">") + end;
+  };
+  for (const Tm::Move& m : tm.moves) {
+    xml += "\t\t<transition>" + end + "\t\t\t<from>" + std::to_string(m.from) + "</from>" + end +
+           "\t\t\t<to>" + std::to_string(m.to) + "</to>" + end + symbol("read", m.read) +
+           symbol("write", m.write) + "\t\t\t<move>" + m.move + "</move>" + end +
+           "\t\t</transition>" + end;
+  }
+  xml += "\t\t<!--The list of automata-->" + end;
+  for (const Tm::State& s : tm.states) xml += "\t\t<Machine" + std::to_string(s.id) + "/>" + end;
+  return xml + "\t</automaton>" + end + "</structure>";
+}
+
+// Reads the states (or blocks) and transitions of a .jff, for the runner.
+struct Reader {
+  Tm tm;
+  std::vector<std::string> open;
+  std::string text;
+  static void XMLCALL Start(void* data, const char* name, const char** attributes) {
+    auto& r = *static_cast<Reader*>(data);
+    const std::string tag = name;
+    if (tag == "state" || tag == "block") {
+      Tm::State s{};
+      for (int k = 0; attributes[k]; k += 2) {
+        if (std::string(attributes[k]) == "id") s.id = std::stoi(attributes[k + 1]);
+        if (std::string(attributes[k]) == "name") s.name = attributes[k + 1];
+      }
+      r.tm.states.push_back(s);
+    }
+    if (tag == "initial") r.tm.states.back().initial = true;
+    if (tag == "final") r.tm.states.back().final = true;
+    if (tag == "transition") r.tm.moves.push_back({0, 0, "", "", 'S'});
+    r.open.push_back(tag);
+    r.text.clear();
+  }
+  static void XMLCALL End(void* data, const char* name) {
+    auto& r = *static_cast<Reader*>(data);
+    const std::string tag = name;
+    r.open.pop_back();
+    if (!r.open.empty() && r.open.back() == "transition") {
+      Tm::Move& m = r.tm.moves.back();
+      if (tag == "from") m.from = std::stoi(r.text);
+      if (tag == "to") m.to = std::stoi(r.text);
+      if (tag == "read") m.read = CodePageFromUtf8(r.text).value();
+      if (tag == "write") m.write = CodePageFromUtf8(r.text).value();
+      if (tag == "move") m.move = r.text[0];
+    }
+    r.text.clear();
+  }
+  static void XMLCALL Text(void* data, const char* text, int length) {
+    static_cast<Reader*>(data)->text.append(text, static_cast<std::size_t>(length));
+  }
+};
+
+Tm ReadTm(const std::string& xml) {
+  Reader reader;
+  const XML_Parser parser = XML_ParserCreate(nullptr);
+  XML_SetUserData(parser, &reader);
+  XML_SetElementHandler(parser, Reader::Start, Reader::End);
+  XML_SetCharacterDataHandler(parser, Reader::Text);
+  const bool parsed = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) ==
+                      XML_STATUS_OK;
+  XML_ParserFree(parser);
+  EXPECT_TRUE(parsed);
+  return reader.tm;
+}
+
+// Every word over symbols with at most `longest` of them, the empty one first when asked.
+std::vector<std::string> WordsUpTo(const std::string& symbols, int longest, bool empty) {
+  std::vector<std::string> words, last = {""};
+  if (empty) words.push_back("");
+  for (int length = 1; length <= longest; ++length) {
+    std::vector<std::string> next;
+    for (const std::string& w : last) {
+      for (const char c : symbols) next.push_back(w + c);
+    }
+    words.insert(words.end(), next.begin(), next.end());
+    last = std::move(next);
+  }
+  return words;
+}
+
+// mtsim's verdicts of the machine on these inputs (Windows-1252), by ejecuta.
+std::vector<std::string> MtsimVerdicts(const std::string& machine, const std::vector<std::string>& inputs) {
+  std::vector<std::string> args = {"ejecuta", machine, "--formato", "jsonl"};
+  for (const std::string& input : inputs) args.push_back(Utf8FromCodePage(input));
+  const Ran ran = Lote(args);
+  EXPECT_EQ(ran.code, kExitDone) << ran.err;
+  std::vector<std::string> verdicts;
+  std::istringstream lines(ran.out);
+  for (std::string line; std::getline(lines, line);) {
+    verdicts.push_back(json::parse(line)["resultado"]);
+  }
+  EXPECT_EQ(verdicts.size(), inputs.size());
+  return verdicts;
+}
+
+int StatedLength(const std::string& err, const std::string& before) {
+  std::smatch m;
+  if (std::regex_search(err, m, std::regex(before + " en toda (?:palabra|entrada) de hasta (\\d+) símbolos"))) {
+    return std::stoi(m[1]);
+  }
+  ADD_FAILURE() << "no length stated: " << err;
+  return -1;
+}
+
+// Machines of the kinds JFLAP exercises hold, with the words they are tried on.
+struct Machine {
+  const char* name;
+  Tm tm;
+  std::string symbols;  // of the words
+  std::string type = "turing";
+  bool cr = false;
+  int least = 0;  // the stated length is at least this
+};
+
+std::vector<Machine> JflapMachines() {
+  using S = Tm::State;
+  using M = Tm::Move;
+  return {
+      // Even numbers of a's.
+      {"pares",
+       {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2", false, true}},
+        {M{0, 1, "a", "a", 'R'}, M{1, 0, "a", "a", 'R'}, M{0, 2, "", "", 'L'}}},
+       "a", "turing", true, 12},
+      // To the right end and back to the blank left of the word, then the first symbol must be
+      // an a: the usual way back to the start. 'b' is a symbol of JFLAP's here.
+      {"vuelve",
+       {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2"}, S{3, "q3", false, true}},
+        {M{0, 0, "a", "a", 'R'}, M{0, 0, "b", "b", 'R'}, M{0, 1, "", "", 'L'}, M{1, 1, "a", "a", 'L'},
+         M{1, 1, "b", "b", 'L'}, M{1, 2, "", "", 'R'}, M{2, 3, "a", "a", 'S'}}},
+       "ab", "turingbb", true, 8},
+      // a^n b^n, marking with x and y and going back each round.
+      {"anbn",
+       {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2"}, S{3, "q3"}, S{4, "q4", false, true}},
+        {M{0, 1, "a", "x", 'R'}, M{0, 3, "y", "y", 'R'}, M{0, 4, "", "", 'S'}, M{1, 1, "a", "a", 'R'},
+         M{1, 1, "y", "y", 'R'}, M{1, 2, "b", "y", 'L'}, M{2, 2, "a", "a", 'L'}, M{2, 2, "y", "y", 'L'},
+         M{2, 0, "x", "x", 'R'}, M{3, 3, "y", "y", 'R'}, M{3, 4, "", "", 'S'}}},
+       "ab", "turing", false, 5},
+      // mtsim's own markers as JFLAP's symbols: < then >, accepted at the first >.
+      {"marcas",
+       {{S{0, "inicio", true}, S{1, "fin", false, true}},
+        {M{0, 0, "<", "<", 'R'}, M{0, 1, ">", ">", 'S'}}},
+       "<>", "turing", true, 8},
+      // Loops for ever on a c, with no end in sight on the left.
+      {"huye",
+       {{S{0, "q0", true}, S{1, "q1", false, true}},
+        {M{0, 0, "c", "c", 'L'}, M{0, 1, "d", "d", 'R'}}},
+       "cd", "turing", false, 0},
+  };
+}
+
+TEST(JflapRules, EveryWordUpToTheStatedLengthGetsJflapsVerdict) {
+  TempFolder folder;
+  for (const Machine& row : JflapMachines()) {
+    const fs::path jff = folder / (std::string(row.name) + ".jff");
+    WriteBytes(jff, JflapXml(row.tm, row.type, row.cr));
+    const fs::path text = folder / ("VedOD-" + std::string(row.name) + ".txt");
+    const Ran converted = Lote({"convierte", jff.string(), text.string()});
+    ASSERT_EQ(converted.code, kExitDone) << row.name << ": " << converted.err;
+    const int stated = StatedLength(converted.err, "da el veredicto de JFLAP");
+    EXPECT_GE(stated, row.least) << row.name << ": " << converted.err;
+    const JflapMachine mapping = ImportJflap(ReadBytes(jff), jff.string());
+    const std::vector<std::string> words = WordsUpTo(row.symbols, stated, true);
+    std::vector<std::string> inputs;
+    for (const std::string& w : words) inputs.push_back(mapping.TapeInput(w));
+    if (words.empty()) continue;
+    const std::vector<std::string> verdicts = MtsimVerdicts(text.string(), inputs);
+    for (std::size_t k = 0; k < words.size() && k < verdicts.size(); ++k) {
+      EXPECT_STREQ(OutcomeName(OutcomeOf(verdicts[k])), OutcomeName(RunJflap(row.tm, words[k])))
+          << row.name << " '" << words[k] << "' as " << inputs[k];
+    }
+  }
+}
+
+// A word whose run leaves the reserved cell is named, and its verdict is indeed JFLAP's no more:
+// the length stated stops before it.
+TEST(JflapRules, AWordPastTheReservedCellIsNamed) {
+  using S = Tm::State;
+  using M = Tm::Move;
+  // Two cells left of the word, then back: JFLAP reads a blank there, mtsim its own mark.
+  const Tm tm{{S{0, "q0", true}, S{1, "q1"}, S{2, "q2"}, S{3, "q3", false, true}},
+              {M{0, 1, "", "", 'L'}, M{1, 2, "", "x", 'L'}, M{2, 3, "", "", 'S'}}};
+  TempFolder folder;
+  const fs::path jff = folder / "izquierda.jff";
+  WriteBytes(jff, JflapXml(tm, "turing", false));
+  const fs::path text = folder / "VedOD-izquierda.txt";
+  const Ran converted = Lote({"convierte", jff.string(), text.string()});
+  ASSERT_EQ(converted.code, kExitDone) << converted.err;
+  EXPECT_NE(converted.err.find("da el veredicto de JFLAP con ninguna palabra; con '' el cabezal "
+                               "llega al borde izquierdo de la cinta\n"),
+            std::string::npos)
+      << converted.err;
+  EXPECT_EQ(RunJflap(tm, ""), Outcome::Accepts);
+  EXPECT_EQ(MtsimVerdicts(text.string(), {"<b"}), std::vector<std::string>{"rechaza"});
+}
+
+// Each example machine written for JFLAP runs there, by JFLAP's rules, to mtsim's verdict on
+// every input up to the length convierte states (mtsim's input is JFLAP's with cell 0 before it).
+TEST(JflapRules, TheExamplesWrittenForJflapKeepTheirVerdicts) {
+  TempFolder folder;
+  int examples = 0;
+  for (const auto& entry : fs::directory_iterator(kExamples)) {
+    if (entry.path().extension() != ".trn") continue;
+    ++examples;
+    const std::string name = entry.path().stem().string();
+    const fs::path jff = folder / (name + ".jff");
+    const Ran converted = Lote({"convierte", entry.path().string(), jff.string()});
+    ASSERT_EQ(converted.code, kExitDone) << name << ": " << converted.err;
+    const int stated = StatedLength(converted.err, "JFLAP da el veredicto de mtsim");
+    EXPECT_GE(stated, 4) << name << ": " << converted.err;
+    const Tm tm = ReadTm(ReadBytes(jff));
+    const MachineFile file = ReadMachinePath(entry.path());
+    std::string symbols;
+    for (int c = 1; c <= file.machine.symbolCount; ++c) {
+      if (file.machine.symbols[c] != kBlank) symbols += file.machine.symbols[c];
+    }
+    const std::vector<std::string> words = WordsUpTo(symbols, stated, false);
+    std::vector<std::string> inputs;
+    for (const std::string& w : words) inputs.push_back("<" + w);
+    const std::vector<std::string> verdicts = MtsimVerdicts(entry.path().string(), inputs);
+    for (std::size_t k = 0; k < words.size() && k < verdicts.size(); ++k) {
+      EXPECT_STREQ(OutcomeName(RunJflap(tm, words[k])), OutcomeName(OutcomeOf(verdicts[k])))
+          << name << " '" << words[k] << "'";
+    }
+  }
+  EXPECT_EQ(examples, 8);
+}
+
+// prueba, califica and valida take .jff machines; their cases are JFLAP's words.
+TEST(JflapRules, JffMachinesAreGradedWithJflapsWords) {
+  TempFolder folder;
+  const std::vector<Machine> machines = JflapMachines();
+  const Machine& pares = machines[0];
+  const Machine& vuelve = machines[1];
+  fs::create_directory(folder / "entregas");
+  const fs::path right = folder / "entregas" / "ana.jff";
+  const fs::path wrong = folder / "entregas" / "beto.jff";
+  WriteBytes(right, JflapXml(pares.tm, "turing", true));
+  WriteBytes(wrong, JflapXml(vuelve.tm, "turingbb", false));
+  // 'ab' has a b, which the even a's machine has no transition for: JFLAP rejects it.
+  const fs::path cases = folder / "casos.txt";
+  std::string lines;
+  for (const std::string word : {"aaaa", "aaa", "a", "ab", "abab"}) {
+    lines += word + " " + (RunJflap(pares.tm, word) == Outcome::Accepts ? "acepta" : "rechaza") + "\n";
+  }
+  WriteBytes(cases, lines);
+  const Ran ok = Lote({"prueba", right.string(), cases.string()});
+  EXPECT_EQ(ok.code, kExitDone) << ok.out << ok.err;
+  EXPECT_NE(ok.out.find("5 correctos, 0 incorrectos"), std::string::npos) << ok.out;
+  const Ran graded = Lote({"califica", cases.string(), (folder / "entregas").string(), "--formato", "csv"});
+  ASSERT_EQ(graded.code, kExitDone) << graded.err;
+  EXPECT_NE(graded.out.find("ana.jff,5,5,5,5,"), std::string::npos) << graded.out;
+  // vuelve accepts the words that begin with a: it passes where that agrees with even a's.
+  int agreeing = 0;
+  for (const std::string word : {"aaaa", "aaa", "a", "ab", "abab"}) {
+    agreeing += RunJflap(vuelve.tm, word) == RunJflap(pares.tm, word);
+  }
+  EXPECT_EQ(agreeing, 1);
+  EXPECT_NE(graded.out.find("beto.jff," + std::to_string(agreeing) + ",5,"), std::string::npos)
+      << graded.out;
+  // A word of one symbol is JFLAP's, not a tape of the window's.
+  const Ran checked = Lote({"valida", right.string()});
+  EXPECT_EQ(checked.code, kExitDone) << checked.out;
+  // Cases are JFLAP's words or tapes, never both in one grading.
+  fs::copy_file(Example("Palindromo"), folder / "entregas" / "VedOD-Palindromo.trn");
+  const Ran mixed = Lote({"califica", cases.string(), (folder / "entregas").string()});
+  EXPECT_EQ(mixed.code, kExitUsage);
+  EXPECT_NE(mixed.err.find("no se pueden calificar con unos mismos casos máquinas .jff"), std::string::npos)
+      << mixed.err;
+}
+
+}  // namespace
+}  // namespace mtsim::lote
