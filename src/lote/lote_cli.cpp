@@ -222,7 +222,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   TestCommand test;
   CLI::App* prueba = Command(app, "prueba", "Prueba una máquina con un archivo de casos");
-  prueba->add_option("MAQUINA", test.machine, "Archivo de la máquina (.trn o .txt)")->required();
+  prueba->add_option("MAQUINA", test.machine, "Archivo de la máquina (.trn, .txt o .jff)")->required();
   prueba->add_option("CASOS", test.cases,
                      "Casos, uno por línea: ENTRADA RESULTADO [pasos=N|pasos<=N] "
                      "[cinta=CONTENIDO] [puntos=P] [oculto]; - es la entrada estándar")
@@ -235,7 +235,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   CLI::App* califica = Command(app, "califica", "Califica máquinas y carpetas de máquinas");
   califica->add_option("CASOS", grade.cases, "Archivo de casos; - es la entrada estándar")->required();
   califica->add_option("RUTA", grade.targets,
-                       "Máquinas (.trn, .txt) y carpetas con máquinas")
+                       "Máquinas (.trn, .txt, .jff) y carpetas con máquinas")
       ->required();
   AddMaxSteps(califica, maxSteps);
   AddFormat(califica, format, {"texto", "csv", "json", "jsonl", "junit", "tap"});
