@@ -77,7 +77,9 @@ expect 0 "from JFLAP" -- "$lote" convierte p.jff VedOD-p.trn
 cmp -s VedOD-p.trn "$examples/VedOD-Palindromo.trn" || fail ".trn -> .jff -> .trn differs"
 python3 -c "import sys, xml.etree.ElementTree as T; r = T.parse(sys.argv[1]).getroot(); \
 assert r.tag == 'structure' and r.find('type').text == 'turing'; \
-assert len(r.findall('automaton/state')) == 10, len(r.findall('automaton/state'))" p.jff \
+blocks = r.findall('automaton/block'); assert len(blocks) == 10, len(blocks); \
+assert [b.find('tag').text for b in blocks] == ['Machine' + b.get('id') for b in blocks]; \
+assert len(r.findall('automaton/*')) == 10 + len(r.findall('automaton/transition')) + 10" p.jff \
   || fail "the .jff is no JFLAP file"
 rm -f VedOD-p.txt VedOD-p.trn p.jff
 

@@ -210,6 +210,7 @@ struct Machine {
   std::string type = "turing";
   bool cr = false;
   int least = 0;  // the stated length is at least this
+  std::vector<std::string> notes = {};  // lines convierte writes on the standard error
 };
 
 std::vector<Machine> JflapMachines() {
@@ -227,7 +228,7 @@ std::vector<Machine> JflapMachines() {
        {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2"}, S{3, "q3", false, true}},
         {M{0, 0, "a", "a", 'R'}, M{0, 0, "b", "b", 'R'}, M{0, 1, "", "", 'L'}, M{1, 1, "a", "a", 'L'},
          M{1, 1, "b", "b", 'L'}, M{1, 2, "", "", 'R'}, M{2, 3, "a", "a", 'S'}}},
-       "ab", "turingbb", true, 8},
+       "ab", "turingbb", true, 8, {"el símbolo 'b' de JFLAP es 'B'\n"}},
       // a^n b^n, marking with x and y and going back each round.
       {"anbn",
        {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2"}, S{3, "q3"}, S{4, "q4", false, true}},
@@ -239,7 +240,9 @@ std::vector<Machine> JflapMachines() {
       {"marcas",
        {{S{0, "inicio", true}, S{1, "fin", false, true}},
         {M{0, 0, "<", "<", 'R'}, M{0, 1, ">", ">", 'S'}}},
-       "<>", "turing", true, 8},
+       "<>", "turing", true, 8,
+       {"el símbolo '<' de JFLAP es '['\n", "el símbolo '>' de JFLAP es ']'\n",
+        "el estado 'inicio' de JFLAP es 'o'\n", "el estado 'fin' de JFLAP es 'n' (el final)\n"}},
       // Loops for ever on a c, with no end in sight on the left.
       {"huye",
        {{S{0, "q0", true}, S{1, "q1", false, true}},
@@ -258,6 +261,9 @@ TEST(JflapRules, EveryWordUpToTheStatedLengthGetsJflapsVerdict) {
     ASSERT_EQ(converted.code, kExitDone) << row.name << ": " << converted.err;
     const int stated = StatedLength(converted.err, "da el veredicto de JFLAP");
     EXPECT_GE(stated, row.least) << row.name << ": " << converted.err;
+    for (const std::string& note : row.notes) {
+      EXPECT_NE(converted.err.find(note), std::string::npos) << row.name << ": " << converted.err;
+    }
     const JflapMachine mapping = ImportJflap(ReadBytes(jff), jff.string());
     const std::vector<std::string> words = WordsUpTo(row.symbols, stated, true);
     std::vector<std::string> inputs;
