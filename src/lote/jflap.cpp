@@ -8,7 +8,8 @@
 //
 // JFLAP to mtsim: a word w goes on the tape as "<b" + w, and an added initial state steps right
 // over the blank of cell 1 into JFLAP's initial state: the head starts on the word's first cell
-// with one blank cell to its left, as in JFLAP. The final states become one final state whose
+// with one blank cell to its left, as in JFLAP (a machine that fills the grid without that state
+// gets "<" + w instead). The final states become one final state whose
 // every cell halts in place; a missing transition of another state is a cell that halts in place
 // there (a rejection). The alphabet is every symbol read or written, and the blank; mtsim's own
 // characters (b, <, >, -, _ and the space) are given free ones. A state keeps a one-character
@@ -549,11 +550,13 @@ JflapMachine StructuralMachine(const JMachine& j, const std::string& name,
       kept.push_back(s);
     }
   }
-  const std::size_t stateCount = kept.size() + 2;
+  // The blank cell left of the word needs a state of its own; a machine that fills the grid
+  // without it starts on cell 1 with its word there.
+  const bool reserved = kept.size() + 2 <= static_cast<std::size_t>(kMaxStates);
+  const std::size_t stateCount = kept.size() + (reserved ? 2 : 1);
   if (stateCount > static_cast<std::size_t>(kMaxStates)) {
-    throw NoMap(name, "tiene " + std::to_string(stateCount) + " estados (contando uno final y el "
-                      "inicial que se añade) y una máquina tiene a lo sumo " +
-                      std::to_string(kMaxStates));
+    throw NoMap(name, "tiene " + std::to_string(stateCount) + " estados (contando uno final) y una "
+                      "máquina tiene a lo sumo " + std::to_string(kMaxStates));
   }
   // Names: one character kept; the others the last character of their name, or a free one.
   std::vector<std::string> names;
@@ -578,7 +581,7 @@ JflapMachine StructuralMachine(const JMachine& j, const std::string& name,
     taken.insert(chars[k]);
   }
   const char finalChar = chars.back();
-  const char startChar = FirstFree("I" + kFreeStateNames, taken);
+  const char startChar = reserved ? FirstFree("I" + kFreeStateNames, taken) : 0;
   std::map<int, char> stateChar;
   for (std::size_t k = 0; k < kept.size(); ++k) stateChar[kept[k]->id] = chars[k];
   for (const JState& s : j.states) {
@@ -658,19 +661,19 @@ JflapMachine StructuralMachine(const JMachine& j, const std::string& name,
   m.stateCount = static_cast<std::uint8_t>(stateCount);
   m.symbolCount = static_cast<std::uint8_t>(jflapSymbols.size() + 1);
   for (std::size_t k = 0; k < chars.size(); ++k) m.states[k + 1] = chars[k];
-  m.states[stateCount] = startChar;
+  const char firstState = stateChar[initial->id];
+  if (reserved) m.states[stateCount] = startChar;
   for (std::size_t k = 0; k < jflapSymbols.size(); ++k) m.symbols[k + 1] = mapped(jflapSymbols[k]);
   m.symbols[m.symbolCount] = kBlank;
-  m.initialState = startChar;
+  m.initialState = reserved ? startChar : firstState;
   m.finalState = finalChar;
-  const char firstState = stateChar[initial->id];
   for (int r = 1; r <= m.stateCount; ++r) {
     const char state = m.states[r];
     const int id = r <= static_cast<int>(kept.size()) ? kept[r - 1]->id : -1;
     for (int c = 1; c <= m.symbolCount; ++c) {
       const char read = m.symbols[c];
       std::string cell{state, ',', ' ', read, ',', ' ', 'P'};  // no transition: halt in place
-      if (state == startChar && read == kBlank) {
+      if (reserved && state == startChar && read == kBlank) {
         cell = {firstState, ',', ' ', kBlank, ',', ' ', 'D'};
       }
       const char jflapRead = c == m.symbolCount ? 0 : jflapSymbols[c - 1];
@@ -689,12 +692,21 @@ JflapMachine StructuralMachine(const JMachine& j, const std::string& name,
   if (description) SetDescription(m, *description);
   file.sizes = {m.stateCount, m.symbolCount};
 
-  result.inputPrefix = std::string("<") + kBlank;
-  result.longestWord = kTapeLength - 2;
   result.wordSymbols.assign(jflapSymbols.begin(), jflapSymbols.end());
-  notes.push_back("el estado " + CharText(startChar) + " es el inicial añadido: pasa sobre el "
-                  "blanco de la celda 1 al estado inicial de JFLAP; una palabra w de JFLAP se "
-                  "escribe <bw (a lo sumo " + std::to_string(result.longestWord) + " símbolos)");
+  if (reserved) {
+    result.inputPrefix = std::string("<") + kBlank;
+    result.longestWord = kTapeLength - 2;
+    notes.push_back("el estado " + CharText(startChar) + " es el inicial añadido: pasa sobre el "
+                    "blanco de la celda 1 al estado inicial de JFLAP; una palabra w de JFLAP se "
+                    "escribe <bw (a lo sumo " + std::to_string(result.longestWord) + " símbolos)");
+  } else {
+    result.inputPrefix = "<";
+    result.longestWord = kTapeLength - 1;
+    notes.push_back("no queda sitio para el estado inicial que pasa sobre una celda en blanco: una "
+                    "palabra w de JFLAP se escribe <w (a lo sumo " +
+                    std::to_string(result.longestWord) + " símbolos), sin celda en blanco a su "
+                    "izquierda");
+  }
   return result;
 }
 

@@ -476,7 +476,7 @@ TEST(Jflap, WhatDoesNotMapIsRefused) {
        "tiene un bloque de construcción que contiene una máquina"},
       {"nondeterminism", file(state(0, "<initial/>") + state(1) + move(0, 0, "<read>a</read>") + move(0, 1, "<read>a</read>")),
        "no es determinista: el estado 'q0' tiene dos transiciones al leer 'a'"},
-      {"13 states", file(thirteen), "tiene 14 estados (contando uno final y el inicial que se añade)"},
+      {"13 states", file(thirteen), "tiene 13 estados (contando uno final)"},
       {"11 symbols", file(elevenSymbols), "tiene 11 símbolos (con el blanco)"},
       {"outside Windows-1252", file(state(0, "<initial/>") + move(0, 0, "<read>\xCE\xB1</read>")),
        "el símbolo 'α' no es de Windows-1252"},

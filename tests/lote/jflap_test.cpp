@@ -213,6 +213,17 @@ struct Machine {
   std::vector<std::string> notes = {};  // lines convierte writes on the standard error
 };
 
+Tm Eleven() {
+  Tm tm;
+  for (int s = 0; s <= 11; ++s) tm.states.push_back({s, "q" + std::to_string(s), s == 0, s == 11});
+  for (int s = 0; s <= 10; ++s) {
+    tm.moves.push_back({s, (s + 1) % 11, "a", "a", 'R'});
+    tm.moves.push_back({s, s, "b", "b", 'R'});
+  }
+  tm.moves.push_back({0, 11, "", "", 'S'});
+  return tm;
+}
+
 std::vector<Machine> JflapMachines() {
   using S = Tm::State;
   using M = Tm::Move;
@@ -243,6 +254,10 @@ std::vector<Machine> JflapMachines() {
        "<>", "turing", true, 8,
        {"el símbolo '<' de JFLAP es '['\n", "el símbolo '>' de JFLAP es ']'\n",
         "el estado 'inicio' de JFLAP es 'o'\n", "el estado 'fin' de JFLAP es 'n' (el final)\n"}},
+      // Eleven states counting a's modulo eleven, and a final one: the grid is full without the
+      // added initial state, so the word starts on cell 1 with no blank cell left of it.
+      {"once", Eleven(), "ab", "turing", false, 6,
+       {"no queda sitio para el estado inicial que pasa sobre una celda en blanco"}},
       // Loops for ever on a c, with no end in sight on the left.
       {"huye",
        {{S{0, "q0", true}, S{1, "q1", false, true}},
@@ -265,7 +280,9 @@ TEST(JflapRules, EveryWordUpToTheStatedLengthGetsJflapsVerdict) {
       EXPECT_NE(converted.err.find(note), std::string::npos) << row.name << ": " << converted.err;
     }
     const JflapMachine mapping = ImportJflap(ReadBytes(jff), jff.string());
-    const std::vector<std::string> words = WordsUpTo(row.symbols, stated, true);
+    // The empty word needs a prefix of two cells, as an input has two characters at least.
+    const std::vector<std::string> words =
+        WordsUpTo(row.symbols, stated, mapping.inputPrefix.size() >= 2);
     std::vector<std::string> inputs;
     for (const std::string& w : words) inputs.push_back(mapping.TapeInput(w));
     if (words.empty()) continue;
