@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   lote::JflapMachine imported = lote::ImportJflap(xml, "doce.jff");
   std::printf("12-state machine: %d states, %d symbols; %s\n", imported.file.machine.stateCount,
               imported.file.machine.symbolCount,
-              lote::VerdictRangeNote(lote::CheckVerdictRange(imported), imported, false).c_str());
+              lote::VerdictRangeNote(lote::CheckVerdictRange(imported), false).c_str());
   report("import", MeanMs(runs, [&] { (void)lote::ImportJflap(xml, "doce.jff"); }), 10);
   report("import with the words tried", MeanMs(runs, [&] {
            const lote::JflapMachine j = lote::ImportJflap(xml, "doce.jff");

@@ -12,7 +12,7 @@ MachineFile ReadAnyMachine(const fs::path& path, std::ostream& err) {
   if (KindOfPath(path) != 'J') return ReadMachinePath(path);
   const JflapMachine jflap = ReadJflapMachine(path);
   for (const std::string& note : jflap.notes) err << note << "\n";
-  err << VerdictRangeNote(CheckVerdictRange(jflap), jflap, false) << "\n";
+  err << VerdictRangeNote(CheckVerdictRange(jflap), false) << "\n";
   return jflap.file;
 }
 

@@ -778,7 +778,7 @@ VerdictRange CheckVerdictRange(const JflapMachine& j) {
   return range;
 }
 
-std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& j, bool toJflap) {
+std::string VerdictRangeNote(const VerdictRange& range, bool toJflap) {
   const std::string what = toJflap ? "entrada" : "palabra";
   std::string note = toJflap ? "JFLAP da el veredicto de mtsim" : "da el veredicto de JFLAP";
   const auto shown = [](const std::string& word) { return "'" + Shown(word) + "'"; };
@@ -798,7 +798,6 @@ std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& j, b
   } else {
     note += ", las más largas que caben en la cinta";
   }
-  (void)j;
   return note;
 }
 
@@ -815,7 +814,7 @@ JflapExport ExportJflap(const MachineFile& file) {
     range = CheckVerdictRange(mapping);
   }
   if (range.longest < 1 && !mapping.wordSymbols.empty()) {
-    throw NoMap(name, "en JFLAP daría otros veredictos: " + VerdictRangeNote(range, mapping, true));
+    throw NoMap(name, "en JFLAP daría otros veredictos: " + VerdictRangeNote(range, true));
   }
   JflapExport result;
   result.xml = WriteJflap(JflapStructure(file, name, marks));
@@ -833,7 +832,7 @@ JflapExport ExportJflap(const MachineFile& file) {
                            CharText(rightMark) + " las celdas a los lados de la cinta de mtsim, "
                            "de las que el cabezal vuelve como en mtsim");
   }
-  result.notes.push_back(VerdictRangeNote(range, mapping, true));
+  result.notes.push_back(VerdictRangeNote(range, true));
   return result;
 }
 

@@ -249,7 +249,7 @@ struct VerdictRange {
 };
 VerdictRange CheckVerdictRange(const JflapMachine& machine);
 // One Spanish line saying it; toJflap for a machine written for JFLAP.
-std::string VerdictRangeNote(const VerdictRange& range, const JflapMachine& machine, bool toJflap);
+std::string VerdictRangeNote(const VerdictRange& range, bool toJflap);
 
 struct JflapExport {
   std::string xml;

@@ -170,7 +170,10 @@ std::vector<std::string> WordsUpTo(const std::string& symbols, int longest, bool
   for (int length = 1; length <= longest; ++length) {
     std::vector<std::string> next;
     for (const std::string& w : last) {
-      for (const char c : symbols) next.push_back(w + c);
+      for (const char c : symbols) {
+        next.push_back(w);
+        next.back() += c;
+      }
     }
     words.insert(words.end(), next.begin(), next.end());
     last = std::move(next);
@@ -215,7 +218,7 @@ struct Machine {
 
 Tm Eleven() {
   Tm tm;
-  for (int s = 0; s <= 11; ++s) tm.states.push_back({s, "q" + std::to_string(s), s == 0, s == 11});
+  for (int s = 0; s <= 11; ++s) tm.states.push_back({s, std::string("q").append(std::to_string(s)), s == 0, s == 11});
   for (int s = 0; s <= 10; ++s) {
     tm.moves.push_back({s, (s + 1) % 11, "a", "a", 'R'});
     tm.moves.push_back({s, s, "b", "b", 'R'});
