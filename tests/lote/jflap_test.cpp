@@ -8,6 +8,7 @@
 #include <map>
 #include <regex>
 
+#include "lote/common.h"
 #include "lote_support.h"
 #include "model/code_page.h"
 
@@ -190,7 +191,7 @@ std::vector<std::string> MtsimVerdicts(const std::string& machine, const std::ve
   std::vector<std::string> verdicts;
   std::istringstream lines(ran.out);
   for (std::string line; std::getline(lines, line);) {
-    verdicts.push_back(json::parse(line)["resultado"]);
+    verdicts.push_back(nlohmann::json::parse(line)["resultado"].get<std::string>());
   }
   EXPECT_EQ(verdicts.size(), inputs.size());
   return verdicts;
@@ -392,6 +393,34 @@ TEST(JflapRules, JffMachinesAreGradedWithJflapsWords) {
   EXPECT_EQ(mixed.code, kExitUsage);
   EXPECT_NE(mixed.err.find("no se pueden calificar con unos mismos casos máquinas .jff"), std::string::npos)
       << mixed.err;
+}
+
+// What a refusal quotes from a file: control characters as escapes, at most 40 characters.
+TEST(JflapRules, EchoedTextIsEscapedAndShort) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Row> rows = {
+      {"plain", "q0", "q0"},
+      {"line breaks", "a\nERROR: b\r", "a\\nERROR: b\\r"},
+      {"a tab and an escape", "\t\x1b[2J", "\\t\\x1b[2J"},
+      {"a C1 control", "x\xC2\x85y", "x\\x85y"},
+      {"delete", "\x7F", "\\x7f"},
+      {"not UTF-8", "\xFF", "\xEF\xBF\xBD"},
+      {"forty characters", std::string(40, 'e'), std::string(40, 'e')},
+      {"forty-one", std::string(41, 'e'), std::string(40, 'e') + "\u2026"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(EchoText(row.text), row.shown) << row.name;
+  }
+  // A letter of two bytes counts once.
+  std::string accents;
+  for (int k = 0; k < 41; ++k) accents += "\xC3\xB1";  // ñ
+  std::string forty;
+  for (int k = 0; k < 40; ++k) forty += "\xC3\xB1";
+  EXPECT_EQ(EchoText(accents), forty + "\u2026");
 }
 
 }  // namespace
