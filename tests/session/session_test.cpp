@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,33 @@ TEST_F(SessionTest, SavedParametersTakeTheIntervalBeforeALimitThatIsNoNumber) {
   EXPECT_THROW(session.SaveParameters("7", "x"), std::invalid_argument);
   EXPECT_EQ(session.parameters().autoInterval, 7);
   EXPECT_EQ(session.parameters().stepLimit, 300);
+}
+
+// What a 16-bit field cannot hold is refused, and the field keeps its value.
+TEST_F(SessionTest, SavedParametersRefuseNumbersOutsideTheirFields) {
+  session.StartUp();
+  ASSERT_TRUE(session.SaveParameters("25", "300"));
+  const struct {
+    const char* interval;
+    const char* limit;
+    bool stored;
+    int intervalAfter;
+    int limitAfter;
+  } cases[] = {
+      {"65535", "65535", true, 65535, 65535}, {"0", "0", true, 0, 0},
+      {"65536", "5", false, 0, 0},            {"-1", "5", false, 0, 0},
+      {"8", "65536", false, 8, 0},            {"9", "99999999", false, 9, 0},
+      {"10", "-2147483648", false, 10, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.stored) {
+      EXPECT_TRUE(session.SaveParameters(c.interval, c.limit)) << c.interval << " " << c.limit;
+    } else {
+      EXPECT_THROW(session.SaveParameters(c.interval, c.limit), std::out_of_range) << c.interval << " " << c.limit;
+    }
+    EXPECT_EQ(session.parameters().autoInterval, c.intervalAfter) << c.interval << " " << c.limit;
+    EXPECT_EQ(session.parameters().stepLimit, c.limitAfter) << c.interval << " " << c.limit;
+  }
 }
 
 TEST_F(SessionTest, ClosingAMachineEndsTheRunAndClearsTheTapeOnlyWhenClosed) {
