@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "ui/form1.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/mtsim-%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::InstallSpanishTranslations(app);
   // Settings, machines and the help text live in the working folder.
   mtsim::TForm1 form(folder);
   form.show();

@@ -216,7 +216,8 @@ Session::Refusal Session::Start() {
   ended_ = false;
   Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
   Notify([](SessionListener& l) { l.RunStarted(); });
-  MarkHighlight(first.next, false);
+  // A run that was aborted left its cell yellow: the new run starts from one yellow cell only.
+  MarkHighlight(first.next, highlightLit_);
   return Refusal::None;
 }
 

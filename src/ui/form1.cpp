@@ -30,6 +30,7 @@
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/diagram/diagram_window.h"
+#include "ui/focus_ring_style.h"
 #include "ui/form1_controls.h"
 #include "ui/jpeg_image.h"
 #include "ui/session_signals.h"
@@ -222,6 +223,10 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       session_(std::move(folder)) {
   BuildControls();
+  // A child made after the buttons, so that it outlives them.
+  auto* focusRing = new FocusRingStyle;
+  focusRing->setParent(this);
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setStyle(focusRing);
   FollowSession();
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -281,6 +286,8 @@ void TForm1::BuildControls() {
 #define MTSIM_BIND_CONTROL(Type, Name) Name = static_cast<Type*>(built[next++]);
   MTSIM_FORM1_CONTROLS(MTSIM_BIND_CONTROL)
 #undef MTSIM_BIND_CONTROL
+
+  PlaceSuperscripts(Label56, QLatin1Char('n'), {Label58, Label59});
 
   // The grid: rows other than the sixth in GroupBox5, the sixth on the window in line with them.
   auto* gridBox = GroupBox5;
@@ -424,6 +431,11 @@ void TForm1::FollowSession() {
     if (!unlit.empty()) SetGridCellMark(unlit.row, unlit.column, CellMark::Plain);
     if (!lit.empty()) SetGridCellMark(lit.row, lit.column, CellMark::Current);
   });
+  // Forgotten cases (another machine loaded) leave the report's count as before the first one,
+  // as "Complejidad" counts them.
+  connect(sessionSignals_, &SessionSignals::casesChanged, this, [this] {
+    if (session_.cases().caseCount == 0) SetLabelText(Label46, QStringLiteral("X"));
+  });
   connect(sessionSignals_, &SessionSignals::runStarted, this, [this] {
     ClearDescriptions();
     AddInstantaneousDescription();
@@ -529,27 +541,25 @@ void TForm1::SetRunPhase(RunPhase phase) {
 
 void TForm1::ShowCondition() { SetLabelText(Label50, ConditionText(session_.run().condition)); }
 
-void TForm1::ToggleDiagram() {
+void TForm1::ToggleDiagram(bool activate) {
   if (!diagram_) {
     diagram_ = new DiagramWindow(session_, *sessionSignals_, this);
     diagram_->setErrorHook([this](const QString& text) { ShowError(text); });
-    connect(diagram_, &DiagramWindow::toggleRequested, this, &TForm1::ToggleDiagram);
+    connect(diagram_, &DiagramWindow::toggleRequested, this, [this] { ToggleDiagram(); });
     connect(diagram_, &DiagramWindow::gridPlaceChosen, this, &TForm1::ShowGridPlace);
-    // Beside this window where the screen has room, else against the screen's right edge.
-    const QRect screen = this->screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left = frame.right() + 1 + diagram_->width() <= screen.right() ? frame.right() + 1
-                                                                              : screen.right() + 1 - diagram_->width();
-    diagram_->move(std::max(screen.left(), left), frame.top());
+    connect(diagram_, &DiagramWindow::breakpointRequested, this,
+            [this](int row, int column) { session_.ToggleBreakpoint({row, column}); });
   }
   if (diagram_->isVisible()) {
     diagram_->hide();
     activateWindow();
     return;
   }
-  diagram_->show();
-  diagram_->raise();
-  diagram_->activateWindow();
+  // The run stays in sight: the commands and the tape with its status line above all, the
+  // list when the screen leaves room for it.
+  const auto global = [](const QWidget* area) { return QRect(area->mapToGlobal(QPoint(0, 0)), area->size()); };
+  diagram_->OpenBeside(*this, {{global(GroupBox1), global(GroupBox2), global(GroupBox4)}, {global(GroupBox1), global(GroupBox2)}},
+                       activate);
 }
 
 // ---------------------------------------------------------------- start-up, notice, help, exit
@@ -668,15 +678,21 @@ void TForm1::ShowTape(bool headMarked) {
   SetLabelText(Label3, FromCodePage(run.currentState));
   SetLabelText(Label9, FromCodePage(run.previousState));
   SetLabelText(Label11, QString::number(tape.head));
-  SetLabelText(Label4, QString::number(run.stepCount));
+  ShowStepCount(QString::number(run.stepCount));
   SetLabelText(Label10, FromCodePage(run.lastMove));
+}
+
+// A long count takes a smaller font rather than running into "Ultimo mov. cabezal:".
+void TForm1::ShowStepCount(const QString& text) {
+  FitFontToWidth(Label4, text, Label8->x() - Label4->x() - kStatusValueGap, kStatusValuePixelSize);
+  SetLabelText(Label4, text);
 }
 
 void TForm1::ClearStatusLine() {
   SetLabelText(Label3, QStringLiteral(" "));
   SetLabelText(Label9, QStringLiteral(" "));
   SetLabelText(Label11, QStringLiteral("00"));
-  SetLabelText(Label4, QStringLiteral("000"));
+  ShowStepCount(QStringLiteral("000"));
   SetLabelText(Label10, QStringLiteral(" "));
 }
 

@@ -85,8 +85,9 @@ class TForm1 : public QWidget {
   void ShowPanel(QWidget* panel, int left, int top);
   void FollowSession();
   void ShowCondition();
-  // Ctrl+D and the grid's menu open and close the diagram window.
-  void ToggleDiagram();
+  // Ctrl+D and the grid's menu open and close the diagram window; it takes the focus only when
+  // activate (its own menu entry).
+  void ToggleDiagram(bool activate = false);
 
   // Keyboard and screen readers (form1_access.cpp).
   void BuildAccess();
@@ -112,6 +113,7 @@ class TForm1 : public QWidget {
 
   // Tape, input and status line.
   void ShowTape(bool headMarked);
+  void ShowStepCount(const QString& text);
   void ClearStatusLine();
   void Button21Click();
   void Button23Click();

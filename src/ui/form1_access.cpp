@@ -227,8 +227,13 @@ void TForm1::BuildAccess() {
       {Button2, QKeySequence(Qt::Key_F7)},   {Button3, QKeySequence(Qt::Key_F8)},
       {Button27, QKeySequence(Qt::Key_F9)},  {Button8, QKeySequence(Qt::Key_F11)},
       {Button7, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+  // The run's commands answer from the diagram window too: a student watching it steps on.
+  const Widgets runCommands{Button21, Button4, Button1, Button2, Button3, Button27};
   for (const auto& [button, key] : commandKeys) {
     auto* shortcut = new QShortcut(key, this);
+    if (std::find(runCommands.begin(), runCommands.end(), button) != runCommands.end()) {
+      shortcut->setContext(Qt::ApplicationShortcut);
+    }
     connect(shortcut, &QShortcut::activated, this, [this, command = button] { PressIfReachable(command); });
     button->setAccessibleDescription(QStringLiteral("Atajo: ") + key.toString(QKeySequence::NativeText));
   }
@@ -240,6 +245,8 @@ void TForm1::BuildAccess() {
       {QKeySequence(Qt::CTRL | Qt::Key_B), &TForm1::ToggleBreakpointCommand}};
   for (const auto& [key, command] : runKeys) {
     auto* shortcut = new QShortcut(key, this);
+    // Ctrl+B acts on the focused cell of its own window; the diagram has its own.
+    if (command != &TForm1::ToggleBreakpointCommand) shortcut->setContext(Qt::ApplicationShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, handler = command] { Guard(handler); });
   }
   for (QWidget* runView : Widgets{ListBox1, GroupBox1}) {
@@ -255,7 +262,7 @@ void TForm1::BuildAccess() {
   // The diagram window is a view, not a command: Ctrl+D opens and closes it whatever covers the
   // commands.
   auto* diagram = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-  connect(diagram, &QShortcut::activated, this, &TForm1::ToggleDiagram);
+  connect(diagram, &QShortcut::activated, this, [this] { ToggleDiagram(); });
 
   // In each panel Enter presses the button that has the focus, or else the panel's main one,
   // and Esc the one that closes it. In the machine list Enter loads the selected line.

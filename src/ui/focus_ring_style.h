@@ -1,0 +1,21 @@
+// The window's style: the platform's own, but a button with the keyboard focus wears a ring two
+// pixels wide in its text colour, plainly visible on a light or a dark desktop (the toolkit's
+// own is a faint line of one pixel).
+#pragma once
+
+#include <QProxyStyle>
+
+namespace mtsim {
+
+class FocusRingStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  static constexpr int kRingWidth = 2;
+  static constexpr int kRingInset = 2;  // inside the button's own frame
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+};
+
+}  // namespace mtsim
