@@ -2,16 +2,15 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QStyleOption>
 
 namespace mtsim {
 
-void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                   const QWidget* widget) const {
+void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
   const auto* button = qobject_cast<const QAbstractButton*>(widget);
-  if (element != PE_FrameFocusRect || !button) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
+  if (element != CE_PushButton || !button || !(option->state & State_HasFocus)) return;
   // Around the whole button, not only its text: the text colour is the one the window keeps
   // readable on the button's face.
   const QRect outer = button->rect().adjusted(kRingInset, kRingInset, -kRingInset, -kRingInset);

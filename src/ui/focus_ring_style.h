@@ -14,8 +14,8 @@ class FocusRingStyle : public QProxyStyle {
   static constexpr int kRingWidth = 2;
   static constexpr int kRingInset = 2;  // inside the button's own frame
 
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override;
 };
 
 }  // namespace mtsim

@@ -32,9 +32,30 @@ QRect SettledFrame(const QWidget* window) {
   return frame;
 }
 
+// The window's client area as the screen shows it looks as the window draws itself: no other
+// window lies over it. Compared in the window's own pixels, a few grey levels apart at most.
+bool ShownOnScreen(QWidget* window) {
+  const QImage own = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect area = window->geometry();
+  const QImage shown = window->screen()
+                           ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32)
+                           .scaled(own.size());
+  int same = 0, all = 0;
+  for (int y = 0; y < own.height(); y += 3) {
+    for (int x = 0; x < own.width(); x += 3, ++all) {
+      const QColor a = own.pixelColor(x, y), b = shown.pixelColor(x, y);
+      same += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+    }
+  }
+  return same >= all * 9 / 10;
+}
+
 // A main window started and shown, and Ctrl+D pressed in it: the diagram window once exposed.
 DiagramWindow* OpenWithCtrlD(FormHarness& h) {
   TForm1& form = h.start();
+  h.click("Button14");  // the notice closed: the commands can be reached
   if (!QTest::qWaitForWindowExposed(&form) || !h.activate()) return nullptr;
   h.press(Qt::Key_D, Qt::ControlModifier);
   DiagramWindow* diagram = form.diagramWindow();
@@ -90,9 +111,11 @@ void DiagramPlacementTest::opensClearOfTheRun() {
   }
   QTest::qWait(200);
   QCOMPARE(QApplication::activeWindow(), &form);
-  // The commands answer the keyboard at once: F4 opens the input panel.
-  h.press(Qt::Key_F4);
-  QVERIFY(h.visible("GroupBox10"));
+  // And it is seen: on the screen its area shows what it draws, not the main window over it.
+  QVERIFY2(ShownOnScreen(diagram), qPrintable(where));
+  // The commands answer the keyboard at once: F1 shows the help.
+  h.press(Qt::Key_F1);
+  QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
 }
 
 // A frame the user moved and resized is where the diagram opens again, also for a new main

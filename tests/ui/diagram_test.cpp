@@ -412,6 +412,8 @@ void DiagramTest::highlightFollowsTheRunOnPixels() {
   FormHarness h;
   StartWithExample(h, QStringLiteral("Palindromo"), QStringLiteral("<0110>"));
   DiagramWindow* window = OpenDiagram(h);
+  // Large enough for the labels' pixels to count, whatever room the small offscreen screen left.
+  window->resize(640, 500);
   DiagramView* view = window->view();
   QVERIFY(view->scene());
   const DiagramColours colours = DiagramColoursOf(view->palette());

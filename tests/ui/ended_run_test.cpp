@@ -100,7 +100,7 @@ void EndedRunTest::newRunAfterAnAbortHasOneYellowCell() {
 void EndedRunTest::closingTheMachineClosesTheReport() {
   FormHarness h;
   StartWithTwoMachines(h);
-  for (const char* input : {"<0>", "<01>", "<011>", "<0111>"}) {
+  for (const char* input : {"<01>", "<011>", "<0111>", "<01111>"}) {  // n from 1: a 0 would stop the fit
     h.loadInput(QString::fromLatin1(input));
     h.runToEnd();
   }

@@ -74,7 +74,8 @@ DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, Q
   tabs_->addTab(scroll_, QStringLiteral("Diagrama de estados"));
   tabs_->addTab(plot_, QStringLiteral("Complejidad temporal"));
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
+  // No margin around the tabs: at 1366 x 768 the window then fits beside the main one.
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
   view_->ShowText(kNoMachine);
 
@@ -117,23 +118,21 @@ void DiagramWindow::OpenBeside(QWidget& main, const std::vector<std::vector<QRec
   const QScreen* screen = main.screen();
   const QRect available = screen->availableGeometry();
   const QRect remembered = UserSettings().value(kFrameKey).toRect();
+  // Until the window manager has framed this window, its frame is taken to be the main one's.
+  assumedMargins_ = isVisible() ? MarginsOf(*this) : MarginsOf(main);
   if (LiesOn(remembered, available)) {
     placedFrame_ = remembered;
   } else {
-    placedFrame_ = PlaceBeside({available, main.frameGeometry(), keepClear, kPreferredFrame, kMinimumFrame});
+    // A room is usable when it holds what the window cannot shrink below.
+    const QSize smallest = kMinimumFrame.expandedTo(minimumSizeHint().grownBy(assumedMargins_));
+    placedFrame_ = PlaceBeside({available, main.frameGeometry(), keepClear, kPreferredFrame, smallest});
   }
-  // Until the window manager has framed this window, its frame is taken to be the main one's.
-  assumedMargins_ = isVisible() ? MarginsOf(*this) : MarginsOf(main);
   setGeometry(placedFrame_.marginsRemoved(assumedMargins_));
-  const bool mainActive = main.isActiveWindow();
+  focusKeeper_ = !activate && main.isActiveWindow() ? &main : nullptr;
   setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   show();
-  if (activate) {
-    raise();
-    activateWindow();
-  } else if (mainActive) {
-    main.activateWindow();  // where showing a window activates it all the same
-  }
+  raise();
+  if (activate) activateWindow();
   settleChecks_ = 0;
   settle_->start();
 }
@@ -143,6 +142,10 @@ void DiagramWindow::SettleFrame() {
     settle_->stop();
     return;
   }
+  // Where showing a window activates it all the same, the main window gets the keyboard back;
+  // a window manager that kept it there may have put this one below it: up again.
+  if (focusKeeper_ && QApplication::activeWindow() == this) focusKeeper_->activateWindow();
+  if (settleChecks_ == 1) raise();
   const QMargins real = MarginsOf(*this);
   if (real == assumedMargins_) return;
   assumedMargins_ = real;

@@ -3,6 +3,7 @@
 // reads the session; it learns of every change through the session's signals.
 #pragma once
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -85,6 +86,7 @@ class DiagramWindow : public QWidget {
   QRect placedFrame_;  // the frame as placed; a different one was chosen by the user
   QMargins assumedMargins_;
   QTimer* settle_ = nullptr;
+  QPointer<QWidget> focusKeeper_;  // the window that keeps the keyboard while this one opens
   int settleChecks_ = 0;
 };
 
