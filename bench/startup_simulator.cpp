@@ -4,10 +4,12 @@
 
 #include "first_paint.h"
 #include "ui/form1.h"
+#include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::InstallSpanishTranslations(app);
   mtsim::TForm1 form(std::filesystem::current_path());
   QuitOnFirstPaint quit;
   form.installEventFilter(&quit);

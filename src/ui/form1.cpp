@@ -549,6 +549,7 @@ void TForm1::ToggleDiagram(bool activate) {
     connect(diagram_, &DiagramWindow::gridPlaceChosen, this, &TForm1::ShowGridPlace);
     connect(diagram_, &DiagramWindow::breakpointRequested, this,
             [this](int row, int column) { session_.ToggleBreakpoint({row, column}); });
+    AddRunKeys(diagram_);
   }
   if (diagram_->isVisible()) {
     diagram_->hide();

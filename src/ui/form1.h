@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/session.h"
@@ -91,6 +93,9 @@ class TForm1 : public QWidget {
 
   // Keyboard and screen readers (form1_access.cpp).
   void BuildAccess();
+  std::vector<std::pair<QPushButton*, QKeySequence>> CommandKeys() const;
+  bool IsRunCommand(const QPushButton* button) const;
+  void AddRunKeys(QWidget* window);
   void PressIfReachable(QPushButton* button);
   void PressPanelDefault(QWidget* panel, QPushButton* main);
   bool Reachable(const QWidget* control) const;

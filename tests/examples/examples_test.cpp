@@ -213,8 +213,7 @@ TEST_P(ExampleRunTest, VerdictsStepsResultsAndFit) {
   ASSERT_EQ(loaded->cases.caseCount, 4);
   const std::optional<ComplexityFit> fit = FitComplexity(loaded->cases);
   ASSERT_TRUE(fit.has_value());
-  EXPECT_EQ((std::array<std::string, 4>{FormatFixed(fit->a, 6, 4), FormatFixed(fit->b, 6, 4),
-                                         FormatFixed(fit->c, 6, 4), FormatFixed(fit->d, 6, 4)}),
+  EXPECT_EQ(CoefficientTexts(*fit),
             (std::array<std::string, 4>{std::string(example.fit[0]), std::string(example.fit[1]),
                                          std::string(example.fit[2]), std::string(example.fit[3])}));
 }

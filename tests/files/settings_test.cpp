@@ -218,7 +218,7 @@ const BadSettingsCase kBadSettings[] = {
      false},
     {"LinkToItself", [](const fs::path& f) { return ::symlink("Config.dat", f.c_str()) == 0; },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Too many levels of symbolic links") +
+     std::string("No se puede crear 'Config.dat': Demasiados niveles de enlaces simbólicos") +
          kDefaultsInUse,
      false, false},
     {"UnreadableInAReadOnlyFolder",
