@@ -1,6 +1,8 @@
 #include "ui/focus_ring_style.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QStyleFactory>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -19,6 +21,10 @@ void FocusRingStyle::drawControl(ControlElement element, const QStyleOption* opt
   painter->fillRect(QRect(outer.left(), outer.bottom() + 1 - kRingWidth, outer.width(), kRingWidth), colour);
   painter->fillRect(QRect(outer.left(), outer.top(), kRingWidth, outer.height()), colour);
   painter->fillRect(QRect(outer.right() + 1 - kRingWidth, outer.top(), kRingWidth, outer.height()), colour);
+}
+
+void UseWindowStyle(QApplication&) {
+  QApplication::setStyle(new FocusRingStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 }  // namespace mtsim

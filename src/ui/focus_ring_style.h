@@ -5,6 +5,8 @@
 
 #include <QProxyStyle>
 
+class QApplication;
+
 namespace mtsim {
 
 class FocusRingStyle : public QProxyStyle {
@@ -17,5 +19,8 @@ class FocusRingStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override;
 };
+
+// The program's style for every window: Fusion, the same on every desktop, with the ring.
+void UseWindowStyle(QApplication& app);
 
 }  // namespace mtsim

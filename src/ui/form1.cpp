@@ -30,7 +30,6 @@
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/diagram/diagram_window.h"
-#include "ui/focus_ring_style.h"
 #include "ui/form1_controls.h"
 #include "ui/jpeg_image.h"
 #include "ui/session_signals.h"
@@ -223,10 +222,6 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       session_(std::move(folder)) {
   BuildControls();
-  // A child made after the buttons, so that it outlives them.
-  auto* focusRing = new FocusRingStyle;
-  focusRing->setParent(this);
-  for (QPushButton* button : findChildren<QPushButton*>()) button->setStyle(focusRing);
   FollowSession();
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));

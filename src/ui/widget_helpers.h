@@ -68,8 +68,8 @@ inline void PlaceSuperscripts(const QLabel* line, QChar base, std::initializer_l
   for (QLabel* superscript : superscripts) {
     at = text.indexOf(base, at + 1);
     if (at < 0) return;
+    // Not measured now: the smaller font is loaded when the panel is first shown, not at start-up.
     superscript->setFont(font);
-    superscript->adjustSize();
     superscript->move(line->x() + metrics.horizontalAdvance(text.left(at + 1)) + 1, line->y() - kRaise);
   }
 }

@@ -42,9 +42,13 @@ class FocusRingTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void ringIsPlainToSee_data();
   void ringIsPlainToSee();
 };
+
+// The style the program sets for all its windows.
+void FocusRingTest::initTestCase() { UseWindowStyle(*qApp); }
 
 void FocusRingTest::ringIsPlainToSee_data() {
   QTest::addColumn<bool>("dark");
