@@ -142,9 +142,11 @@ void DiagramWindow::SettleFrame() {
     settle_->stop();
     return;
   }
-  // Where showing a window activates it all the same, the main window gets the keyboard back;
-  // a window manager that kept it there may have put this one below it: up again.
+  // Where showing a window activates it all the same, the main window gets the keyboard back,
+  // once: afterwards the user may well choose this window. A window manager that kept the
+  // keyboard there may have put this one below it: up again.
   if (focusKeeper_ && QApplication::activeWindow() == this) focusKeeper_->activateWindow();
+  focusKeeper_ = nullptr;
   if (settleChecks_ == 1) raise();
   const QMargins real = MarginsOf(*this);
   if (real == assumedMargins_) return;
