@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -212,6 +213,7 @@ class DiagramTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void init();
   void everyExampleIsLaidOut_data();
   void everyExampleIsLaidOut();
@@ -231,6 +233,9 @@ class DiagramTest : public QObject {
   void exportOnAFullDiskKeepsTheOldFile();
   void complexityTabFollowsTheCases();
 };
+
+// What the window remembers goes to Qt's test folder, never to the user's own settings.
+void DiagramTest::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 // Each test finds the diagram where it opens by itself: nothing remembered from another.
 void DiagramTest::init() {
