@@ -148,6 +148,34 @@ TEST_F(SessionTest, AStepByHandTellsTheListenersInOrder) {
   EXPECT_EQ(session.highlight(), (GridPlace{1, 2}));
 }
 
+// A run started after another one ended or was aborted has one yellow cell: the one the aborted
+// run left lit goes out as the new one lights, a mark an ended run took off stays off.
+TEST_F(SessionTest, ANewRunStartsWithOneLitCell) {
+  StartWith({Walker("Caminante")}, "Caminante");
+  const struct {
+    const char* how;
+    bool abort;  // else the run goes to its end
+    std::vector<std::string> onStart;
+  } cases[] = {
+      {"after an abort", true, {Condition_(Condition::Started), "started", "highlight 1,2>1,1"}},
+      {"after the end", false, {Condition_(Condition::Started), "started", "highlight ->1,1"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded) << c.how;
+    ASSERT_EQ(session.Start(), Session::Refusal::None) << c.how;
+    session.StepByHand();  // the head on '0' of "<01>": the lit cell moves to (p, 1)
+    if (c.abort) {
+      ASSERT_EQ(session.Abort(), Session::Refusal::None) << c.how;
+    } else {
+      while (!session.runEnded()) session.StepByHand();
+    }
+    ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded) << c.how;
+    recorder.Take();
+    ASSERT_EQ(session.Start(), Session::Refusal::None) << c.how;
+    EXPECT_EQ(recorder.Take(), c.onStart) << c.how;
+  }
+}
+
 TEST_F(SessionTest, TheEndOfARunEndsAutomaticModeRecordsTheCaseAndTakesTheMarkOff) {
   StartWith({Walker("Caminante")}, "Caminante");
   ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded);
