@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libjpeg62-turbo-dev fonts-liberation
-  libgraphviz-dev qt6-svg-dev
+  libgraphviz-dev qt6-svg-dev qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libexpat1-dev
 )
 if [[ ${1:-} == --tests ]]; then

@@ -4,12 +4,12 @@
 // writes <output-prefix>-diagrama.png and <output-prefix>-complejidad.png; with seconds-open the
 // windows stay on the screen that long afterwards (for a screenshot of the whole display).
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTabWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "example_window.h"
+#include "ui/focus_ring_style.h"
 #include "ui/diagram/complexity_plot.h"
 #include "ui/diagram/diagram_window.h"
 
@@ -18,7 +18,7 @@ using mtsim::tools::Run;
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::UseWindowStyle(app);  // as the program looks
   if (argc < 3) {
     std::fprintf(stderr, "usage: take_diagram_screenshot <examples-folder> <output-prefix> [oscuro] [seconds-open]\n");
     return 2;

@@ -1,15 +1,15 @@
 // Renders the window with an example machine loaded and part-way through a run, for the README.
 // Usage: take_screenshot <examples-folder> <output.png>
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
 #include <cstdio>
 
 #include "example_window.h"
+#include "ui/focus_ring_style.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::UseWindowStyle(app);  // as the program looks
   if (argc != 3) {
     std::fprintf(stderr, "usage: take_screenshot <examples-folder> <output.png>\n");
     return 2;

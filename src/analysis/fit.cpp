@@ -83,9 +83,19 @@ double EvaluateCubic(double n, const ComplexityFit& fit) {
   return static_cast<double>(t);
 }
 
+namespace {
+
+// A coefficient that rounds to zero is zero to the reader: "-0.0000" would only puzzle.
+std::string CoefficientText(double value) {
+  std::string text = FormatFixed(value, 6, 4);
+  if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+}  // namespace
+
 std::array<std::string, 4> CoefficientTexts(const ComplexityFit& fit) {
-  return {FormatFixed(fit.a, 6, 4), FormatFixed(fit.b, 6, 4), FormatFixed(fit.c, 6, 4),
-          FormatFixed(fit.d, 6, 4)};
+  return {CoefficientText(fit.a), CoefficientText(fit.b), CoefficientText(fit.c), CoefficientText(fit.d)};
 }
 
 double EvaluateShown(const std::array<std::string, 4>& texts, double n, char alternativeSymbol,

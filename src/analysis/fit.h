@@ -28,7 +28,8 @@ std::optional<ComplexityFit> FitComplexity(const TestCaseTable& table);
 // n·(n·(n·a)) + n·(n·b) + n·c + d from left to right in extended precision, rounded once.
 double EvaluateCubic(double n, const ComplexityFit& fit);
 
-// a, b, c, d as the expression panel shows them: FormatFixed(x, 6, 4).
+// a, b, c, d as the expression panel shows them: FormatFixed(x, 6, 4), without the sign of a
+// value that rounds to zero ("0.0000", never "-0.0000").
 std::array<std::string, 4> CoefficientTexts(const ComplexityFit& fit);
 
 // "Calcula": the shown coefficients read back as a typed number is read (every

@@ -2,13 +2,14 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QIcon>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "ui/form1.h"
+#include "ui/focus_ring_style.h"
+#include "ui/translations.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ int main(int argc, char* argv[]) {
   for (int size : {16, 24, 32, 48, 64, 128, 256})
     icon.addFile(QStringLiteral(":/icons/mtsim-%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  mtsim::UseWindowStyle(app);
+  mtsim::InstallSpanishTranslations(app);
   // Settings, machines and the help text live in the working folder.
   mtsim::TForm1 form(folder);
   form.show();

@@ -261,15 +261,47 @@ FileError IoErrorFromErrno(std::string_view action, const fs::path& file) {
   return IoError(action, file, ReasonOf(errno));
 }
 
+namespace {
+
+// The system's reasons in the program's language, the same in the window and mtsim-lote.
+struct Reason {
+  int code;
+  const char* words;
+};
+constexpr Reason kReasons[] = {
+    {ENOENT, "No existe el archivo o la carpeta"},
+    {EACCES, "Permiso denegado"},
+    {EPERM, "Operación no permitida"},
+    {ENOSPC, "No queda espacio en el dispositivo"},
+    {EDQUOT, "Cuota de disco superada"},
+    {EROFS, "Sistema de archivos de solo lectura"},
+    {EISDIR, "Es una carpeta"},
+    {ENOTDIR, "Una parte de la ruta no es una carpeta"},
+    {EIO, "Error de entrada/salida"},
+    {EFBIG, "Archivo demasiado grande"},
+    {ENAMETOOLONG, "Nombre de archivo demasiado largo"},
+    {ELOOP, "Demasiados niveles de enlaces simbólicos"},
+    {EMFILE, "Demasiados archivos abiertos"},
+    {ENFILE, "Demasiados archivos abiertos en el sistema"},
+    {ENOMEM, "No hay memoria suficiente"},
+    {EBUSY, "Dispositivo o recurso ocupado"},
+    {ETXTBSY, "Archivo de texto ocupado"},
+    {EEXIST, "El archivo ya existe"},
+    {EXDEV, "Enlace entre dispositivos distintos"},
+    {EAGAIN, "Recurso no disponible por ahora"},
+    {EPIPE, "Tubería rota"},
+    {EINVAL, "Argumento no válido"},
+    {ENXIO, "No es un archivo normal"},
+    {EBADF, "Descriptor de archivo no válido"},
+};
+
+}  // namespace
+
 std::string ReasonOf(int code) {
-  char buffer[256] = {};
-  // The GNU strerror_r may return a static text instead of filling the buffer.
-#if defined(__GLIBC__) && defined(_GNU_SOURCE)
-  return ::strerror_r(code, buffer, sizeof buffer);
-#else
-  ::strerror_r(code, buffer, sizeof buffer);
-  return buffer;
-#endif
+  for (const Reason& reason : kReasons) {
+    if (reason.code == code) return reason.words;
+  }
+  return "error del sistema número " + std::to_string(code);
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

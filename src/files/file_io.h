@@ -16,7 +16,7 @@
 namespace mtsim::fileio {
 
 // The error that ends a user action. what() is the text of the error box, e.g.
-// "Error de E/S al leer 'VedOD-x.trn': Permission denied": the file's name once and the
+// "Error de E/S al leer 'VedOD-x.trn': Permiso denegado": the file's name once and the
 // system's reason.
 class FileError : public std::ios_base::failure {
  public:
@@ -33,10 +33,10 @@ FileError IoError(std::string_view action, const std::filesystem::path& file,
 // The same with the system's reason for errno.
 FileError IoErrorFromErrno(std::string_view action, const std::filesystem::path& file);
 
-// The system's reason for an errno code, e.g. "Permission denied".
+// The system's reason for an errno code in Spanish, e.g. "Permiso denegado".
 std::string ReasonOf(int code);
-inline constexpr const char* kNotARegularFile = "Not a regular file";
-inline constexpr const char* kUnexpectedEnd = "Unexpected end of file";
+inline constexpr const char* kNotARegularFile = "No es un archivo normal";
+inline constexpr const char* kUnexpectedEnd = "Fin de archivo inesperado";
 
 // An open file, closed with its owner.
 class FileHandle {

@@ -255,63 +255,7 @@ std::streamsize DescriptorOutput::xsputn(const char* s, std::streamsize n) {
 
 // --- system reasons ---------------------------------------------------------------------------
 
-namespace {
-
-struct Reason {
-  int code;
-  const char* words;
-};
-constexpr Reason kReasons[] = {
-    {ENOENT, "No existe el archivo o la carpeta"},
-    {EACCES, "Permiso denegado"},
-    {EPERM, "Operación no permitida"},
-    {ENOSPC, "No queda espacio en el dispositivo"},
-    {EDQUOT, "Cuota de disco superada"},
-    {EROFS, "Sistema de archivos de solo lectura"},
-    {EISDIR, "Es una carpeta"},
-    {ENOTDIR, "Una parte de la ruta no es una carpeta"},
-    {EIO, "Error de entrada/salida"},
-    {EFBIG, "Archivo demasiado grande"},
-    {ENAMETOOLONG, "Nombre de archivo demasiado largo"},
-    {ELOOP, "Demasiados niveles de enlaces simbólicos"},
-    {EMFILE, "Demasiados archivos abiertos"},
-    {ENFILE, "Demasiados archivos abiertos en el sistema"},
-    {ENOMEM, "No hay memoria suficiente"},
-    {EBUSY, "Dispositivo o recurso ocupado"},
-    {ETXTBSY, "Archivo de texto ocupado"},
-    {EEXIST, "El archivo ya existe"},
-    {EXDEV, "Enlace entre dispositivos distintos"},
-    {EAGAIN, "Recurso no disponible por ahora"},
-    {EPIPE, "Tubería rota"},
-    {EINVAL, "Argumento no válido"},
-    {ENXIO, "No es un archivo normal"},
-    {EBADF, "Descriptor de archivo no válido"},
-};
-
-}  // namespace
-
-std::string SystemReason(int code) {
-  for (const Reason& reason : kReasons) {
-    if (reason.code == code) return reason.words;
-  }
-  return "error del sistema número " + std::to_string(code);
-}
-
-std::string InSpanish(std::string text) {
-  const auto replaceEnd = [&text](const std::string& english, const std::string& spanish) {
-    if (!english.empty() && text.ends_with(english)) {
-      text.replace(text.size() - english.size(), english.size(), spanish);
-      return true;
-    }
-    return false;
-  };
-  if (replaceEnd(fileio::kNotARegularFile, "No es un archivo normal")) return text;
-  if (replaceEnd(fileio::kUnexpectedEnd, "Fin de archivo inesperado")) return text;
-  for (const Reason& reason : kReasons) {
-    if (replaceEnd(fileio::ReasonOf(reason.code), reason.words)) return text;
-  }
-  return text;
-}
+std::string SystemReason(int code) { return fileio::ReasonOf(code); }
 
 std::optional<std::uint64_t> DecimalNumber(std::string_view text, std::uint64_t most) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;

@@ -56,10 +56,10 @@ int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream
         to, bytes, kind == 'B' ? fileio::Placement::LeadingRecord : fileio::Placement::WholeFile,
         fileio::Opening::ExistingOrNew);
   } catch (const std::ios_base::failure& failure) {
-    throw CommandError(InSpanish(failure.what()));
+    throw CommandError(failure.what());
   }
   if (!stored.stored) {
-    throw CommandError("no se puede escribir " + Quoted(to) + ": " + InSpanish(stored.reason));
+    throw CommandError("no se puede escribir " + Quoted(to) + ": " + stored.reason);
   }
   out << ValidUtf8(from.string()) << " -> " << ValidUtf8(to.string()) << " (" << bytes.size()
       << " bytes)\n";

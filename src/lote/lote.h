@@ -108,10 +108,9 @@ class DescriptorOutput : public std::streambuf {
   char buffer_[64 * 1024];
 };
 
-// The Spanish words of a system error (errno), e.g. "No queda espacio en el dispositivo".
+// The Spanish words of a system error (errno), e.g. "No queda espacio en el dispositivo", as
+// the window gives them.
 std::string SystemReason(int code);
-// The same text with an English system reason at its end put into Spanish.
-std::string InSpanish(std::string text);
 
 // --- ejecuta -----------------------------------------------------------------------------------
 

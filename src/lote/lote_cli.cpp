@@ -330,7 +330,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
           outputFile, kept.view(), fileio::Placement::WholeFile, fileio::Opening::ExistingOrNew);
       if (!stored.stored) {
         throw CommandError("no se puede escribir " + Quoted(outputFile) + ": " +
-                           InSpanish(stored.reason));
+                           stored.reason);
       }
     }
   } catch (const OutputError&) {
@@ -344,7 +344,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return kExitUsage;
   } catch (const std::ios_base::failure& failure) {
     // An input/output error after a file was opened: the file layer names it.
-    err << "ERROR: " << InSpanish(failure.what()) << "\n";
+    err << "ERROR: " << failure.what() << "\n";
     return kExitUsage;
   } catch (const std::exception&) {
     err << "ERROR: la orden no pudo terminar por un fallo interno\n";

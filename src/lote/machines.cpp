@@ -142,7 +142,7 @@ MachineFile ReadMachineContent(const fs::path& path) {
   } catch (const DamagedMachineFile& damaged) {
     throw DamagedMachine(path, damaged.reason());
   } catch (const std::ios_base::failure& failure) {
-    throw CommandError(InSpanish(failure.what()));
+    throw CommandError(failure.what());
   }
   std::string stem = path.stem().string();
   if (stem.rfind(kMachineFilePrefix, 0) == 0) stem.erase(0, 6);

@@ -1,6 +1,8 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -214,7 +216,8 @@ Session::Refusal Session::Start() {
   ended_ = false;
   Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
   Notify([](SessionListener& l) { l.RunStarted(); });
-  MarkHighlight(first.next, false);
+  // A run that was aborted left its cell yellow: the new run starts from one yellow cell only.
+  MarkHighlight(first.next, highlightLit_);
   return Refusal::None;
 }
 
@@ -534,9 +537,27 @@ void Session::ToggleDecimalSymbol() {
   }
 }
 
+namespace {
+
+constexpr std::string_view kIntervalField = "Intervalo tiempo modo auto";
+constexpr std::string_view kStepLimitField = "Cantidad máxima intervalos";
+
+// A number the 16-bit field can hold; anything else is refused rather than cut to its low bits
+// (65536 would become a limit of 0).
+std::uint16_t FieldValue(std::string_view text, std::string_view field) {
+  const std::int32_t value = ParseInteger(text);
+  if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
+    throw std::out_of_range("\"" + std::string(field) + "\" no admite " + std::to_string(value) +
+                            ": debe ser un número entero de 0 a 65535");
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
 bool Session::SaveParameters(std::string_view intervalText, std::string_view limitText) {
-  params_.autoInterval = static_cast<std::uint16_t>(ParseInteger(intervalText));
-  params_.stepLimit = static_cast<std::uint16_t>(ParseInteger(limitText));
+  params_.autoInterval = FieldValue(intervalText, kIntervalField);
+  params_.stepLimit = FieldValue(limitText, kStepLimitField);
   // The first option flag is stored as the input kind the panel shows.
   params_.optionFlag1 = params_.inputKind;
   return SaveOperatingParameters(folder_, params_);

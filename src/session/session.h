@@ -231,7 +231,9 @@ class Session {
   void ToggleOutputKind();
   void ToggleDecimalSymbol();
   // "Guarda config": the interval and limit as typed; false when Config.dat cannot be written.
-  // Throws std::invalid_argument for a text that is no number (the interval is taken first).
+  // Throws std::invalid_argument for a text that is no number and std::out_of_range, with a
+  // Spanish text naming the field, for a number outside 0 to 65535 (the interval is taken
+  // first).
   bool SaveParameters(std::string_view intervalText, std::string_view limitText);
 
  private:

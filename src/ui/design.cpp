@@ -32,7 +32,7 @@ constexpr FontDesign kArial15BI{"Arial", 15, true, true};
 constexpr FontDesign kArial16B{"Arial", 16, true, false};
 // The status values are labels 21 pixels high, Label4 and Label50 19: Arial 18 and 17 bold fill
 // exactly those heights, so a value label keeps its height when it is sized to a new text.
-constexpr FontDesign kArial17B{"Arial", 17, true, false};
+constexpr FontDesign kArial17B{"Arial", kStatusValuePixelSize, true, false};
 constexpr FontDesign kArial18B{"Arial", 18, true, false};
 constexpr FontDesign kCourier12B{"Courier New", 12, true, false};
 constexpr FontDesign kCourier16B{"Courier New", 16, true, false};

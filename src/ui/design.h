@@ -50,6 +50,8 @@ inline constexpr const char* kColumnHeaderNames[10] = {
     "Label6", "Label7", "Label12", "Label15", "Label16", "Label17", "Label5", "Label18", "Label19",
     "Label27"};
 inline constexpr int kColumnHeaderLefts[10] = {45, 100, 156, 209, 267, 323, 379, 434, 491, 548};
+inline constexpr int kStatusValuePixelSize = 17;  // Label4 and Label50, Arial bold
+inline constexpr int kStatusValueGap = 4;         // between a status value and the next title
 inline constexpr int kGridHeaderPixelSize = 15;  // Arial bold, unless a wide character needs less
 inline constexpr int kGridRowOnWindow = 6;  // the sixth row stands on the window, in line
 

@@ -282,6 +282,8 @@ void TForm1::BuildControls() {
   MTSIM_FORM1_CONTROLS(MTSIM_BIND_CONTROL)
 #undef MTSIM_BIND_CONTROL
 
+  PlaceSuperscripts(Label56, QLatin1Char('n'), {Label58, Label59});
+
   // The grid: rows other than the sixth in GroupBox5, the sixth on the window in line with them.
   auto* gridBox = GroupBox5;
   const QFont cellFont = FontOf({"Arial", 16, true, false});
@@ -424,6 +426,11 @@ void TForm1::FollowSession() {
     if (!unlit.empty()) SetGridCellMark(unlit.row, unlit.column, CellMark::Plain);
     if (!lit.empty()) SetGridCellMark(lit.row, lit.column, CellMark::Current);
   });
+  // Forgotten cases (another machine loaded) leave the report's count as before the first one,
+  // as "Complejidad" counts them.
+  connect(sessionSignals_, &SessionSignals::casesChanged, this, [this] {
+    if (session_.cases().caseCount == 0) SetLabelText(Label46, QStringLiteral("X"));
+  });
   connect(sessionSignals_, &SessionSignals::runStarted, this, [this] {
     ClearDescriptions();
     AddInstantaneousDescription();
@@ -529,27 +536,26 @@ void TForm1::SetRunPhase(RunPhase phase) {
 
 void TForm1::ShowCondition() { SetLabelText(Label50, ConditionText(session_.run().condition)); }
 
-void TForm1::ToggleDiagram() {
+void TForm1::ToggleDiagram(bool activate) {
   if (!diagram_) {
     diagram_ = new DiagramWindow(session_, *sessionSignals_, this);
     diagram_->setErrorHook([this](const QString& text) { ShowError(text); });
-    connect(diagram_, &DiagramWindow::toggleRequested, this, &TForm1::ToggleDiagram);
+    connect(diagram_, &DiagramWindow::toggleRequested, this, [this] { ToggleDiagram(); });
     connect(diagram_, &DiagramWindow::gridPlaceChosen, this, &TForm1::ShowGridPlace);
-    // Beside this window where the screen has room, else against the screen's right edge.
-    const QRect screen = this->screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    const int left = frame.right() + 1 + diagram_->width() <= screen.right() ? frame.right() + 1
-                                                                              : screen.right() + 1 - diagram_->width();
-    diagram_->move(std::max(screen.left(), left), frame.top());
+    connect(diagram_, &DiagramWindow::breakpointRequested, this,
+            [this](int row, int column) { session_.ToggleBreakpoint({row, column}); });
+    AddRunKeys(diagram_);
   }
   if (diagram_->isVisible()) {
     diagram_->hide();
     activateWindow();
     return;
   }
-  diagram_->show();
-  diagram_->raise();
-  diagram_->activateWindow();
+  // The run stays in sight: the commands and the tape with its status line above all, the
+  // list when the screen leaves room for it.
+  const auto global = [](const QWidget* area) { return QRect(area->mapToGlobal(QPoint(0, 0)), area->size()); };
+  diagram_->OpenBeside(*this, {{global(GroupBox1), global(GroupBox2), global(GroupBox4)}, {global(GroupBox1), global(GroupBox2)}},
+                       activate);
 }
 
 // ---------------------------------------------------------------- start-up, notice, help, exit
@@ -668,15 +674,21 @@ void TForm1::ShowTape(bool headMarked) {
   SetLabelText(Label3, FromCodePage(run.currentState));
   SetLabelText(Label9, FromCodePage(run.previousState));
   SetLabelText(Label11, QString::number(tape.head));
-  SetLabelText(Label4, QString::number(run.stepCount));
+  ShowStepCount(QString::number(run.stepCount));
   SetLabelText(Label10, FromCodePage(run.lastMove));
+}
+
+// A long count takes a smaller font rather than running into "Ultimo mov. cabezal:".
+void TForm1::ShowStepCount(const QString& text) {
+  FitFontToWidth(Label4, text, Label8->x() - Label4->x() - kStatusValueGap, kStatusValuePixelSize);
+  SetLabelText(Label4, text);
 }
 
 void TForm1::ClearStatusLine() {
   SetLabelText(Label3, QStringLiteral(" "));
   SetLabelText(Label9, QStringLiteral(" "));
   SetLabelText(Label11, QStringLiteral("00"));
-  SetLabelText(Label4, QStringLiteral("000"));
+  ShowStepCount(QStringLiteral("000"));
   SetLabelText(Label10, QStringLiteral(" "));
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/session.h"
@@ -85,11 +87,15 @@ class TForm1 : public QWidget {
   void ShowPanel(QWidget* panel, int left, int top);
   void FollowSession();
   void ShowCondition();
-  // Ctrl+D and the grid's menu open and close the diagram window.
-  void ToggleDiagram();
+  // Ctrl+D and the grid's menu open and close the diagram window; it takes the focus only when
+  // activate (its own menu entry).
+  void ToggleDiagram(bool activate = false);
 
   // Keyboard and screen readers (form1_access.cpp).
   void BuildAccess();
+  std::vector<std::pair<QPushButton*, QKeySequence>> CommandKeys() const;
+  bool IsRunCommand(const QPushButton* button) const;
+  void AddRunKeys(QWidget* window);
   void PressIfReachable(QPushButton* button);
   void PressPanelDefault(QWidget* panel, QPushButton* main);
   bool Reachable(const QWidget* control) const;
@@ -112,6 +118,7 @@ class TForm1 : public QWidget {
 
   // Tape, input and status line.
   void ShowTape(bool headMarked);
+  void ShowStepCount(const QString& text);
   void ClearStatusLine();
   void Button21Click();
   void Button23Click();

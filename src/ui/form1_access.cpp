@@ -217,31 +217,51 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
 // control's interface as soon as it exists, and the first one given is kept.
 void InstallWindowAccessibility() { QAccessible::installFactory(&WindowAccessibleFactory); }
 
-void TForm1::BuildAccess() {
-  // The command column's keys leave the captions as designed. F10 (menus) and F12 are left to
-  // the desktop; Alt+F4 asks the same exit question as Ctrl+Q.
-  const std::pair<QPushButton*, QKeySequence> commandKeys[] = {
-      {Button12, QKeySequence(Qt::Key_F1)},  {Button5, QKeySequence(Qt::Key_F2)},
-      {Button20, QKeySequence(Qt::Key_F3)},  {Button21, QKeySequence(Qt::Key_F4)},
-      {Button4, QKeySequence(Qt::Key_F5)},   {Button1, QKeySequence(Qt::Key_F6)},
-      {Button2, QKeySequence(Qt::Key_F7)},   {Button3, QKeySequence(Qt::Key_F8)},
-      {Button27, QKeySequence(Qt::Key_F9)},  {Button8, QKeySequence(Qt::Key_F11)},
-      {Button7, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
-  for (const auto& [button, key] : commandKeys) {
-    auto* shortcut = new QShortcut(key, this);
+// The command column's keys leave the captions as designed. F10 (menus) and F12 are left to
+// the desktop; Alt+F4 asks the same exit question as Ctrl+Q.
+std::vector<std::pair<QPushButton*, QKeySequence>> TForm1::CommandKeys() const {
+  return {{Button12, QKeySequence(Qt::Key_F1)}, {Button5, QKeySequence(Qt::Key_F2)},
+          {Button20, QKeySequence(Qt::Key_F3)}, {Button21, QKeySequence(Qt::Key_F4)},
+          {Button4, QKeySequence(Qt::Key_F5)},  {Button1, QKeySequence(Qt::Key_F6)},
+          {Button2, QKeySequence(Qt::Key_F7)},  {Button3, QKeySequence(Qt::Key_F8)},
+          {Button27, QKeySequence(Qt::Key_F9)}, {Button8, QKeySequence(Qt::Key_F11)},
+          {Button7, QKeySequence(Qt::CTRL | Qt::Key_Q)}};
+}
+
+bool TForm1::IsRunCommand(const QPushButton* button) const {
+  const Widgets runCommands{Button21, Button4, Button1, Button2, Button3, Button27};
+  return std::find(runCommands.begin(), runCommands.end(), button) != runCommands.end();
+}
+
+// The run's keys in window, this one or the diagram's: a student watching the diagram steps on.
+void TForm1::AddRunKeys(QWidget* window) {
+  for (const auto& [button, key] : CommandKeys()) {
+    if (!IsRunCommand(button)) continue;
+    auto* shortcut = new QShortcut(key, window);
     connect(shortcut, &QShortcut::activated, this, [this, command = button] { PressIfReachable(command); });
-    button->setAccessibleDescription(QStringLiteral("Atajo: ") + key.toString(QKeySequence::NativeText));
   }
-  // The commands over a run that have no button: keys, and the menus of the tape and the list
-  // (the grid's cells have theirs, ShowGridMenu).
+  // The commands over a run that have no button (also in the menus of the tape and the list).
   const std::pair<QKeySequence, void (TForm1::*)()> runKeys[] = {
       {QKeySequence(Qt::SHIFT | Qt::Key_F6), &TForm1::StepBackCommand},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F7), &TForm1::RunToEndCommand},
-      {QKeySequence(Qt::CTRL | Qt::Key_B), &TForm1::ToggleBreakpointCommand}};
+      {QKeySequence(Qt::SHIFT | Qt::Key_F7), &TForm1::RunToEndCommand}};
   for (const auto& [key, command] : runKeys) {
-    auto* shortcut = new QShortcut(key, this);
+    auto* shortcut = new QShortcut(key, window);
     connect(shortcut, &QShortcut::activated, this, [this, handler = command] { Guard(handler); });
   }
+}
+
+void TForm1::BuildAccess() {
+  for (const auto& [button, key] : CommandKeys()) {
+    button->setAccessibleDescription(QStringLiteral("Atajo: ") + key.toString(QKeySequence::NativeText));
+    if (IsRunCommand(button)) continue;
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [this, command = button] { PressIfReachable(command); });
+  }
+  AddRunKeys(this);
+  // Ctrl+B on the grid cell with the focus (the grid's cells have it in their menu, ShowGridMenu);
+  // the diagram marks its own focused transition.
+  auto* breakpoint = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+  connect(breakpoint, &QShortcut::activated, this, [this] { Guard(&TForm1::ToggleBreakpointCommand); });
   for (QWidget* runView : Widgets{ListBox1, GroupBox1}) {
     runView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(runView, &QWidget::customContextMenuRequested, this,
@@ -255,7 +275,7 @@ void TForm1::BuildAccess() {
   // The diagram window is a view, not a command: Ctrl+D opens and closes it whatever covers the
   // commands.
   auto* diagram = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
-  connect(diagram, &QShortcut::activated, this, &TForm1::ToggleDiagram);
+  connect(diagram, &QShortcut::activated, this, [this] { ToggleDiagram(); });
 
   // In each panel Enter presses the button that has the focus, or else the panel's main one,
   // and Esc the one that closes it. In the machine list Enter loads the selected line.

@@ -57,6 +57,7 @@ void TForm1::ListBox2Click() {
   const int line = ListBox2->currentRow();
   if (line < 0 || line >= session_.catalogue().entryCount) return;
   if (session_.LoadFromCatalogue(line)) {
+    Button13Click();  // the report and the fit were of the run before
     const MachineDefinition& machine = session_.machine();
     SetMachineCaption(true);
     ShowTableInGrid(machine.stateCount, machine.symbolCount);
@@ -150,6 +151,7 @@ void TForm1::Button25Click() {
 // also empties the list and blanks the tape; abandoning a definition keeps them as they are.
 void TForm1::CloseMachine(bool closed) {
   session_.CloseMachine(closed);
+  Button13Click();  // the report and the fit were the closed machine's
   if (closed) {
     ClearDescriptions();
     ShowTape(false);

@@ -176,7 +176,7 @@ void TForm1::ShowGridMenu(int row, int column, const QPoint& globalPos) {
   QAction* diagram = menu->addAction(QStringLiteral("Diagrama de estados\tCtrl+D"));
   diagram->setCheckable(true);
   diagram->setChecked(diagram_ && diagram_->isVisible());
-  connect(diagram, &QAction::triggered, this, &TForm1::ToggleDiagram);
+  connect(diagram, &QAction::triggered, this, [this] { ToggleDiagram(true); });
   menu->popup(globalPos);
 }
 

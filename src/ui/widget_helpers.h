@@ -55,6 +55,25 @@ inline void FitFontToWidth(QWidget* widget, const QString& text, int width, int 
   if (widget->font() != font) widget->setFont(font);
 }
 
+// Exponents written as labels of their own over a line of text ("n  +  n  +"): each stands
+// smaller and raised just right of the next occurrence of base in the line, as the line's font
+// measures it, so that no exponent overlaps its letter.
+inline void PlaceSuperscripts(const QLabel* line, QChar base, std::initializer_list<QLabel*> superscripts) {
+  constexpr int kRaise = 3;
+  QFont font = line->font();
+  font.setPixelSize(font.pixelSize() * 2 / 3);
+  const QFontMetrics metrics(line->font());
+  const QString text = line->text();
+  qsizetype at = -1;
+  for (QLabel* superscript : superscripts) {
+    at = text.indexOf(base, at + 1);
+    if (at < 0) return;
+    // Not measured now: the smaller font is loaded when the panel is first shown, not at start-up.
+    superscript->setFont(font);
+    superscript->move(line->x() + metrics.horizontalAdvance(text.left(at + 1)) + 1, line->y() - kRaise);
+  }
+}
+
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();

@@ -33,17 +33,18 @@ TEST(FitComplexity, WorkedFitsShowTheirCoefficientsAndEvaluate) {
     std::array<std::string, 4> texts;
     int n;
     std::string value;
+    bool aNegative = false;  // the sign of a, which its text no longer shows when a rounds to 0
   };
   const std::vector<Case> cases = {
       {"2n^2 - n + 5", {2, 4, 6, 8}, {11, 33, 71, 125},
        {"0.0000", "2.0000", "-1.0000", "5.0000"}, 10, " 195"},
-      {"n^3 + 4n + 3, b a negative zero", {1, 2, 3, 4}, {8, 19, 42, 83},
-       {"1.0000", "-0.0000", "4.0000", "3.0000"}, 5, " 148"},
+      {"n^3 + 4n + 3, b a negative zero shown unsigned", {1, 2, 3, 4}, {8, 19, 42, 83},
+       {"1.0000", "0.0000", "4.0000", "3.0000"}, 5, " 148"},
       {"0.5n^2 + 2n + 1.5, 7.5 rounds up", {1, 3, 5, 7}, {4, 12, 24, 40},
        {"0.0000", "0.5000", "2.0000", "1.5000"}, 2, "   8"},
       // a is -7.9e-17 in extended precision; updates rounded after each operation give +1.8e-16.
-      {"n^2 + n + 4, extended precision decides a's sign", {7, 10, 3, 5}, {60, 114, 16, 34},
-       {"-0.0000", "1.0000", "1.0000", "4.0000"}, 11, " 136"},
+      {"n^2 + n + 4, a tiny negative a shown unsigned", {7, 10, 3, 5}, {60, 114, 16, 34},
+       {"0.0000", "1.0000", "1.0000", "4.0000"}, 11, " 136", true},
   };
   for (const Case& c : cases) {
     const std::optional<ComplexityFit> fit = FitComplexity(TableOf(c.sizes, c.steps));
@@ -51,6 +52,7 @@ TEST(FitComplexity, WorkedFitsShowTheirCoefficientsAndEvaluate) {
     const std::array<std::string, 4> texts = CoefficientTexts(*fit);
     EXPECT_EQ(texts, c.texts) << c.name;
     EXPECT_EQ(Calculate(texts, c.n), c.value) << c.name;
+    EXPECT_EQ(std::signbit(fit->a), c.aNegative) << c.name;
   }
 }
 

@@ -60,7 +60,7 @@ const std::vector<Example> kExamples = {
       {"<111>", Ending::Accepted, 10, "<1000>"},
       {"<1111>", Ending::Accepted, 13, "<10000>"},
       {"<11111>", Ending::Accepted, 16, "<100000>"}},
-     {"0.0000", "-0.0000", "3.0000", "4.0000"}},
+     {"0.0000", "0.0000", "3.0000", "4.0000"}},
     // T(n) = n + 2, wherever the '+' stands.
     {"Suma_unaria",
      {{"<+>", Ending::Accepted, 2, "<>"},
@@ -105,7 +105,7 @@ const std::vector<Example> kExamples = {
       {"<001122>", Ending::Accepted, 22, ""},
       {"<000111222>", Ending::Accepted, 45, ""},
       {"<000011112222>", Ending::Accepted, 76, "<xxxxyyyyzzzz>"}},
-     {"-0.0000", "0.4444", "1.8889", "1.4444"},
+     {"0.0000", "0.4444", "1.8889", "1.4444"},
      true},
     // The 2 leads to the state '-': the step after it ends the run undefined. T(n) = n + 1.
     {"Complemento_indef",
@@ -114,7 +114,7 @@ const std::vector<Example> kExamples = {
       {"<101>", Ending::Accepted, 3, "<010>"},
       {"<01101>", Ending::Accepted, 5, "<10010>"},
       {"<10010110>", Ending::Accepted, 8, "<01101001>"}},
-     {"0.0000", "-0.0000", "1.0000", "1.0000"}},
+     {"0.0000", "0.0000", "1.0000", "1.0000"}},
     // A 0 has no transition: the run is aborted there, the tape as it was. T(n) = n + 1.
     {"Paridad_aborta",
      {{"<1101>", Ending::Aborted, 2, "<1101>"},
@@ -123,7 +123,7 @@ const std::vector<Example> kExamples = {
       {"<1111>", Ending::Accepted, 4, ""},
       {"<111111>", Ending::Accepted, 6, ""},
       {"<11111111>", Ending::Accepted, 8, ""}},
-     {"-0.0000", "0.0000", "1.0000", "1.0000"}},
+     {"0.0000", "0.0000", "1.0000", "1.0000"}},
 };
 
 // What the window holds after start-up and after a click on the example in "Lee Máquina".
@@ -213,8 +213,7 @@ TEST_P(ExampleRunTest, VerdictsStepsResultsAndFit) {
   ASSERT_EQ(loaded->cases.caseCount, 4);
   const std::optional<ComplexityFit> fit = FitComplexity(loaded->cases);
   ASSERT_TRUE(fit.has_value());
-  EXPECT_EQ((std::array<std::string, 4>{FormatFixed(fit->a, 6, 4), FormatFixed(fit->b, 6, 4),
-                                         FormatFixed(fit->c, 6, 4), FormatFixed(fit->d, 6, 4)}),
+  EXPECT_EQ(CoefficientTexts(*fit),
             (std::array<std::string, 4>{std::string(example.fit[0]), std::string(example.fit[1]),
                                          std::string(example.fit[2]), std::string(example.fit[3])}));
 }

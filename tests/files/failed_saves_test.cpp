@@ -230,11 +230,11 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {"WriteFailsAtOnce", FaultKind::Write, 0, false, "No space left on device"},
-    {"WriteCutShortHalfway", FaultKind::Write, 4, false, "No space left on device"},
-    {"WriteCutShortBeforeTheLastByte", FaultKind::Write, 0, true, "No space left on device"},
-    {"TruncateFails", FaultKind::Truncate, 0, false, "Input/output error"},
-    {"SyncFails", FaultKind::Sync, 0, false, "Input/output error"},
+    {"WriteFailsAtOnce", FaultKind::Write, 0, false, "No queda espacio en el dispositivo"},
+    {"WriteCutShortHalfway", FaultKind::Write, 4, false, "No queda espacio en el dispositivo"},
+    {"WriteCutShortBeforeTheLastByte", FaultKind::Write, 0, true, "No queda espacio en el dispositivo"},
+    {"TruncateFails", FaultKind::Truncate, 0, false, "Error de entrada/salida"},
+    {"SyncFails", FaultKind::Sync, 0, false, "Error de entrada/salida"},
 };
 
 class InjectedFailures : public ::testing::TestWithParam<SaveCase> {};
@@ -331,7 +331,7 @@ TEST_P(FullDisk, SaveThatFindsNoRoomLeavesTheFileByteForByte) {
     EXPECT_EQ(Outcome(c.save, disk.path()),
               stores ? "stored"
                      : "Error de E/S al escribir '" + std::string(c.fileName) +
-                           "': No space left on device")
+                           "': No queda espacio en el dispositivo")
         << placeName;
     EXPECT_TRUE(ReadBytes(disk / c.fileName) == (stores ? c.after : c.before))
         << placeName << ": the file is not as it was";

@@ -152,7 +152,7 @@ TEST(StoreFile, FailedWriteLeavesTheOldFileWholeAndNamesTheReason) {
       fileio::StoreFile(target, std::string(10000, 'x'), fileio::Placement::WholeFile,
                         fileio::Opening::Existing);
     } catch (const std::ios_base::failure& failure) {
-      return std::string(failure.what()) == "Error de E/S al escribir 'Config.dat': File too large";
+      return std::string(failure.what()) == "Error de E/S al escribir 'Config.dat': Archivo demasiado grande";
     }
     return false;
   }));
@@ -177,7 +177,7 @@ TEST(StoreFile, ErrorTextsNameTheFileOnceWithTheReason) {
          world.machine.name = "x";
          world.Read('B', f);
        },
-       "Error de E/S al leer 'VedOD-x.trn': Unexpected end of file"},
+       "Error de E/S al leer 'VedOD-x.trn': Fin de archivo inesperado"},
   };
   for (const Case& c : cases) {
     TempFolder folder;

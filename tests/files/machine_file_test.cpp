@@ -424,7 +424,7 @@ TEST(MachineFileDamaged, BinaryFileShorterThanARecordIsADamagedFile) {
     world.Read('B', folder.path());
     ADD_FAILURE() << "read";
   } catch (const DamagedMachineFile& damaged) {
-    EXPECT_STREQ(damaged.what(), "Error de E/S al leer 'VedOD-x.trn': Unexpected end of file");
+    EXPECT_STREQ(damaged.what(), "Error de E/S al leer 'VedOD-x.trn': Fin de archivo inesperado");
     EXPECT_EQ(damaged.reason(), "tiene 5 bytes y una máquina ocupa 3401");
   }
 }

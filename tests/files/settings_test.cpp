@@ -181,65 +181,65 @@ bool PutBytes(const fs::path& file, std::string_view bytes, fs::perms mode) {
 const BadSettingsCase kBadSettings[] = {
     {"Empty", [](const fs::path& f) { return PutBytes(f, "", fs::perms(0644)); },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("Error de E/S al leer 'Config.dat': Unexpected end of file") + kDefaultsInUse,
+     std::string("Error de E/S al leer 'Config.dat': Fin de archivo inesperado") + kDefaultsInUse,
      false, true},
     {"OneByteShort",
      [](const fs::path& f) { return PutBytes(f, DefaultRecordBytes().substr(0, 237), fs::perms(0644)); },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("Error de E/S al leer 'Config.dat': Unexpected end of file") + kDefaultsInUse,
+     std::string("Error de E/S al leer 'Config.dat': Fin de archivo inesperado") + kDefaultsInUse,
      false, true},
     {"ShortFromTheDataFolder",
      [](const fs::path& f) { return fs::copy_file(filetest::TestDataDir() / "Config-short.dat", f); },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("Error de E/S al leer 'Config.dat': Unexpected end of file") + kDefaultsInUse,
+     std::string("Error de E/S al leer 'Config.dat': Fin de archivo inesperado") + kDefaultsInUse,
      false, true},
     // Written in place: the record goes into the file itself.
     {"ShortInAReadOnlyFolder",
      [](const fs::path& f) { return PutBytes(f, "short", fs::perms(0666)); }, Folder::ReadOnly,
      true, SettingsOrigin::Defaults,
-     std::string("Error de E/S al leer 'Config.dat': Unexpected end of file") + kDefaultsInUse,
+     std::string("Error de E/S al leer 'Config.dat': Fin de archivo inesperado") + kDefaultsInUse,
      false, true},
     {"Fifo", [](const fs::path& f) { return ::mkfifo(f.c_str(), 0666) == 0; }, Folder::Writable,
      false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Not a regular file") + kDefaultsInUse, false,
+     std::string("No se puede crear 'Config.dat': No es un archivo normal") + kDefaultsInUse, false,
      false},
     {"Directory",
      [](const fs::path& f) { return fs::create_directory(f) && fs::create_directory(f / "dentro"); },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Is a directory") + kDefaultsInUse, false, false},
+     std::string("No se puede crear 'Config.dat': Es una carpeta") + kDefaultsInUse, false, false},
     {"BrokenLink",
      [](const fs::path& f) { return ::symlink("no-existe.dat", f.c_str()) == 0; },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': No such file or directory") + kDefaultsInUse,
+     std::string("No se puede crear 'Config.dat': No existe el archivo o la carpeta") + kDefaultsInUse,
      false, false},
     {"LinkToDevZero", [](const fs::path& f) { return ::symlink("/dev/zero", f.c_str()) == 0; },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Not a regular file") + kDefaultsInUse, false,
+     std::string("No se puede crear 'Config.dat': No es un archivo normal") + kDefaultsInUse, false,
      false},
     {"LinkToItself", [](const fs::path& f) { return ::symlink("Config.dat", f.c_str()) == 0; },
      Folder::Writable, false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Too many levels of symbolic links") +
+     std::string("No se puede crear 'Config.dat': Demasiados niveles de enlaces simbólicos") +
          kDefaultsInUse,
      false, false},
     {"UnreadableInAReadOnlyFolder",
      [](const fs::path& f) { return PutBytes(f, PatternedRecordBytes(), fs::perms::none); },
      Folder::ReadOnly, true, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': Permission denied") + kDefaultsInUse, false,
+     std::string("No se puede crear 'Config.dat': Permiso denegado") + kDefaultsInUse, false,
      false},
     // The user's settings are lost: the box says so.
     {"UnreadableInAWritableFolder",
      [](const fs::path& f) { return PutBytes(f, PatternedRecordBytes(), fs::perms::none); },
      Folder::Writable, true, SettingsOrigin::Created,
-     "Error de E/S al leer 'Config.dat': Permission denied\n"
+     "Error de E/S al leer 'Config.dat': Permiso denegado\n"
      "CUIDADO: La configuraci\xC3\xB3n fue reemplazada por la inicial",
      true, true},
     {"MissingOnADiskWithNoFreeInode", [](const fs::path&) { return true; }, Folder::FullOfFiles,
      false, SettingsOrigin::Defaults,
-     std::string("No se puede crear 'Config.dat': No space left on device") + kDefaultsInUse,
+     std::string("No se puede crear 'Config.dat': No queda espacio en el dispositivo") + kDefaultsInUse,
      false, false},
     {"MissingOnADiskWithNoFreeBlock", [](const fs::path&) { return true; }, Folder::FullOfBytes,
      false, SettingsOrigin::Defaults,
-     std::string("Error de E/S al escribir 'Config.dat': No space left on device") +
+     std::string("Error de E/S al escribir 'Config.dat': No queda espacio en el dispositivo") +
          kDefaultsInUse,
      false, false},
 };
@@ -357,7 +357,7 @@ TEST(SettingsFileUnreadable, ReplacedWithDefaultsAndReadableAtTheNextStart) {
     const LoadedSettings first = LoadOperatingParameters(where);
     const LoadedSettings next = LoadOperatingParameters(where);
     return first.origin == SettingsOrigin::Created &&
-           first.problem == "Error de E/S al leer 'Config.dat': Permission denied\n"
+           first.problem == "Error de E/S al leer 'Config.dat': Permiso denegado\n"
                             "CUIDADO: La configuraci\xC3\xB3n fue reemplazada por la inicial" &&
            next.origin == SettingsOrigin::Read && next.problem.empty() &&
            next.params.autoInterval == 10;

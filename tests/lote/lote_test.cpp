@@ -175,12 +175,12 @@ TEST(Complejidad, ShowsTheWindowsCoefficientTexts) {
   };
   const std::vector<Case> cases = {
       {"Incremento_binario", {"<11>", "<111>", "<1111>", "<11111>"}, "10",
-       "T(n) = 0.0000·n³ + -0.0000·n² + 3.0000·n + 4.0000", "T(10) =   34"},
+       "T(n) = 0.0000·n³ + 0.0000·n² + 3.0000·n + 4.0000", "T(10) =   34"},
       {"Copia_unaria", {"<11>", "<111>", "<11111>", "<11111111>"}, "10",
        "T(n) = 0.0000·n³ + 2.0000·n² + 8.0000·n + 7.0000", "T(10) =  287"},
       // Decimal only: "010" is ten.
       {"LBA_0n1n2n", {"<012>", "<001122>", "<000111222>", "<000011112222>"}, "010",
-       "T(n) = -0.0000·n³ + 0.4444·n² + 1.8889·n + 1.4444", "T(10) =   65"},
+       "T(n) = 0.0000·n³ + 0.4444·n² + 1.8889·n + 1.4444", "T(10) =   65"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"complejidad", Example(c.machine)};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,34 @@ TEST_F(SessionTest, AStepByHandTellsTheListenersInOrder) {
                                                         "highlight 1,1>1,2", "step 0"}));
   EXPECT_EQ(session.tape().head, 2);
   EXPECT_EQ(session.highlight(), (GridPlace{1, 2}));
+}
+
+// A run started after another one ended or was aborted has one yellow cell: the one the aborted
+// run left lit goes out as the new one lights, a mark an ended run took off stays off.
+TEST_F(SessionTest, ANewRunStartsWithOneLitCell) {
+  StartWith({Walker("Caminante")}, "Caminante");
+  const struct {
+    const char* how;
+    bool abort;  // else the run goes to its end
+    std::vector<std::string> onStart;
+  } cases[] = {
+      {"after an abort", true, {Condition_(Condition::Started), "started", "highlight 1,2>1,1"}},
+      {"after the end", false, {Condition_(Condition::Started), "started", "highlight ->1,1"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded) << c.how;
+    ASSERT_EQ(session.Start(), Session::Refusal::None) << c.how;
+    session.StepByHand();  // the head on '0' of "<01>": the lit cell moves to (p, 1)
+    if (c.abort) {
+      ASSERT_EQ(session.Abort(), Session::Refusal::None) << c.how;
+    } else {
+      while (!session.runEnded()) session.StepByHand();
+    }
+    ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded) << c.how;
+    recorder.Take();
+    ASSERT_EQ(session.Start(), Session::Refusal::None) << c.how;
+    EXPECT_EQ(recorder.Take(), c.onStart) << c.how;
+  }
 }
 
 TEST_F(SessionTest, TheEndOfARunEndsAutomaticModeRecordsTheCaseAndTakesTheMarkOff) {
@@ -327,6 +356,33 @@ TEST_F(SessionTest, SavedParametersTakeTheIntervalBeforeALimitThatIsNoNumber) {
   EXPECT_THROW(session.SaveParameters("7", "x"), std::invalid_argument);
   EXPECT_EQ(session.parameters().autoInterval, 7);
   EXPECT_EQ(session.parameters().stepLimit, 300);
+}
+
+// What a 16-bit field cannot hold is refused, and the field keeps its value.
+TEST_F(SessionTest, SavedParametersRefuseNumbersOutsideTheirFields) {
+  session.StartUp();
+  ASSERT_TRUE(session.SaveParameters("25", "300"));
+  const struct {
+    const char* interval;
+    const char* limit;
+    bool stored;
+    int intervalAfter;
+    int limitAfter;
+  } cases[] = {
+      {"65535", "65535", true, 65535, 65535}, {"0", "0", true, 0, 0},
+      {"65536", "5", false, 0, 0},            {"-1", "5", false, 0, 0},
+      {"8", "65536", false, 8, 0},            {"9", "99999999", false, 9, 0},
+      {"10", "-2147483648", false, 10, 0},
+  };
+  for (const auto& c : cases) {
+    if (c.stored) {
+      EXPECT_TRUE(session.SaveParameters(c.interval, c.limit)) << c.interval << " " << c.limit;
+    } else {
+      EXPECT_THROW(session.SaveParameters(c.interval, c.limit), std::out_of_range) << c.interval << " " << c.limit;
+    }
+    EXPECT_EQ(session.parameters().autoInterval, c.intervalAfter) << c.interval << " " << c.limit;
+    EXPECT_EQ(session.parameters().stepLimit, c.limitAfter) << c.interval << " " << c.limit;
+  }
 }
 
 TEST_F(SessionTest, ClosingAMachineEndsTheRunAndClearsTheTapeOnlyWhenClosed) {

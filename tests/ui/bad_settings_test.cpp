@@ -139,37 +139,37 @@ void BadSettingsTest::sessionGoesOnWithTheDefaults_data() {
   QTest::addColumn<bool>("unprivileged");  // only file modes stop it: run without root's powers
   QTest::addColumn<bool>("replaced");      // replaced by the defaults at start-up
   QTest::addColumn<bool>("savedWhole");    // "Guarda config" makes it one whole record
-  const QString shortFile = QStringLiteral("Error de E/S al leer 'Config.dat': Unexpected end of file");
+  const QString shortFile = QStringLiteral("Error de E/S al leer 'Config.dat': Fin de archivo inesperado");
   const QString cannotCreate = QStringLiteral("No se puede crear 'Config.dat': ");
   QTest::newRow("shorter than a record") << int(BadFile::Short) << shortFile + kDefaultsInUse
                                          << false << false << true;
   QTest::newRow("empty") << int(BadFile::Empty) << shortFile + kDefaultsInUse << false << false << true;
   QTest::newRow("FIFO") << int(BadFile::Fifo)
-                        << cannotCreate + QStringLiteral("Not a regular file") + kDefaultsInUse
+                        << cannotCreate + QStringLiteral("No es un archivo normal") + kDefaultsInUse
                         << false << false << false;
   QTest::newRow("directory") << int(BadFile::Directory)
-                             << cannotCreate + QStringLiteral("Is a directory") + kDefaultsInUse
+                             << cannotCreate + QStringLiteral("Es una carpeta") + kDefaultsInUse
                              << false << false << false;
   QTest::newRow("broken link")
       << int(BadFile::BrokenLink)
-      << cannotCreate + QStringLiteral("No such file or directory") + kDefaultsInUse << false
+      << cannotCreate + QStringLiteral("No existe el archivo o la carpeta") + kDefaultsInUse << false
       << false << false;
   QTest::newRow("link to /dev/zero")
       << int(BadFile::LinkToDevZero)
-      << cannotCreate + QStringLiteral("Not a regular file") + kDefaultsInUse << false << false
+      << cannotCreate + QStringLiteral("No es un archivo normal") + kDefaultsInUse << false << false
       << false;
   QTest::newRow("unreadable in a read-only folder")
       << int(BadFile::UnreadableInAReadOnlyFolder)
-      << cannotCreate + QStringLiteral("Permission denied") + kDefaultsInUse << true << false
+      << cannotCreate + QStringLiteral("Permiso denegado") + kDefaultsInUse << true << false
       << false;
   QTest::newRow("unreadable in a writable folder")
       << int(BadFile::UnreadableInAWritableFolder)
-      << QStringLiteral("Error de E/S al leer 'Config.dat': Permission denied\n"
+      << QStringLiteral("Error de E/S al leer 'Config.dat': Permiso denegado\n"
                         "CUIDADO: La configuración fue reemplazada por la inicial")
       << true << true << true;
   QTest::newRow("missing on a full disk")
       << int(BadFile::MissingOnAFullDisk)
-      << cannotCreate + QStringLiteral("No space left on device") + kDefaultsInUse << false
+      << cannotCreate + QStringLiteral("No queda espacio en el dispositivo") + kDefaultsInUse << false
       << false << false;
 }
 

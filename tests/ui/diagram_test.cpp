@@ -9,15 +9,22 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <sys/mount.h>
+#include <cerrno>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "files/file_io_seam.h"
 #include "files/machine_file.h"
 #include "session/session.h"
 #include "full_machine.h"
@@ -94,6 +101,23 @@ bool ActivateMain(FormHarness& h) {
     QTest::qWait(10);
   }
   return false;
+}
+
+// The diagram window made the active one, as a click into it does.
+bool ActivateDiagram(DiagramWindow* window) {
+  for (int i = 0; i < 200; ++i) {
+    if (QApplication::activeWindow() == window) return true;
+    window->activateWindow();
+    QTest::qWait(10);
+  }
+  return false;
+}
+
+// Opened with Ctrl+D, the diagram leaves the focus in the main window: a while later that is
+// still the active one.
+bool MainKeptTheFocus(FormHarness& h) {
+  QTest::qWait(100);
+  return QApplication::activeWindow() == &h.form();
 }
 
 // The window opened with Ctrl+D from the main window.
@@ -189,6 +213,8 @@ class DiagramTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
+  void init();
   void everyExampleIsLaidOut_data();
   void everyExampleIsLaidOut();
   void fullGridIsLaidOut();
@@ -201,9 +227,20 @@ class DiagramTest : public QObject {
   void keyboardReachesEveryItem();
   void choosingAnItemFocusesTheGrid();
   void ctrlDFromBothWindowsAndTheGridMenu();
+  void runKeysFromTheDiagramWindow();
   void exportsSvgAndPng();
+  void exportOnAFullDiskKeepsTheOldFile_data();
+  void exportOnAFullDiskKeepsTheOldFile();
   void complexityTabFollowsTheCases();
 };
+
+// What the window remembers goes to Qt's test folder, never to the user's own settings.
+void DiagramTest::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+// Each test finds the diagram where it opens by itself: nothing remembered from another.
+void DiagramTest::init() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mtsim"), QStringLiteral("mtsim")).clear();
+}
 
 void DiagramTest::everyExampleIsLaidOut_data() {
   QTest::addColumn<QString>("name");
@@ -380,6 +417,8 @@ void DiagramTest::highlightFollowsTheRunOnPixels() {
   FormHarness h;
   StartWithExample(h, QStringLiteral("Palindromo"), QStringLiteral("<0110>"));
   DiagramWindow* window = OpenDiagram(h);
+  // Large enough for the labels' pixels to count, whatever room the small offscreen screen left.
+  window->resize(640, 500);
   DiagramView* view = window->view();
   QVERIFY(view->scene());
   const DiagramColours colours = DiagramColoursOf(view->palette());
@@ -546,7 +585,7 @@ void DiagramTest::keyboardReachesEveryItem() {
   FormHarness h;
   StartWithExample(h, QStringLiteral("Palindromo"), QStringLiteral("<0110>"));
   DiagramWindow* window = OpenDiagram(h);
-  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(ActivateDiagram(window));
   DiagramView* view = window->view();
   const std::vector<DiagramItem*>& items = view->items();
   items.front()->setFocus(Qt::TabFocusReason);
@@ -604,21 +643,27 @@ void DiagramTest::choosingAnItemFocusesTheGrid() {
   QCOMPARE(h.form().focusWidget()->objectName(), GridCellName(1, 2));
 }
 
-// Ctrl+D opens the window from the main window and closes it from either; the grid's menu keeps
-// a cell's editing entries and toggles the diagram too.
+// Ctrl+D opens the window from the main window, which keeps the focus, and closes it from
+// either; the grid's menu keeps a cell's editing entries and toggles the diagram too, handing
+// it the focus.
 void DiagramTest::ctrlDFromBothWindowsAndTheGridMenu() {
   FormHarness h;
   StartWithExample(h, QStringLiteral("Suma_unaria"), QStringLiteral("<1+1>"));
   DiagramWindow* window = OpenDiagram(h);
-  QVERIFY(QTest::qWaitForWindowActive(window));
-  QVERIFY(window->geometry().left() > h.form().geometry().left());  // beside, not over its left part
+  QVERIFY(MainKeptTheFocus(h));
+  QVERIFY(ActivateDiagram(window));
+  for (const char* area : {"GroupBox1", "GroupBox2"}) {  // neither the tape nor the commands hidden
+    const QWidget* hidden = h.get<QWidget>(area);
+    QVERIFY(!window->frameGeometry().intersects(QRect(hidden->mapToGlobal(QPoint(0, 0)), hidden->size())));
+  }
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_D, Qt::ControlModifier);
   QVERIFY(!window->isVisible());
   QVERIFY(ActivateMain(h));
   h.press(Qt::Key_D, Qt::ControlModifier);
   QVERIFY(window->isVisible());
   QCOMPARE(Diagram(h), window);  // one window, opened again
-  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(MainKeptTheFocus(h));
+  QVERIFY(ActivateDiagram(window));
   QTest::keyClick(window->view()->items().front(), Qt::Key_D, Qt::ControlModifier);
   QVERIFY(!window->isVisible());
   // Also from a grid cell being edited, whose text the key leaves alone.
@@ -629,7 +674,8 @@ void DiagramTest::ctrlDFromBothWindowsAndTheGridMenu() {
   h.press(Qt::Key_D, Qt::ControlModifier);
   QVERIFY(window->isVisible());
   QCOMPARE(cell->text(), text);
-  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(MainKeptTheFocus(h));
+  QVERIFY(ActivateDiagram(window));
   QTest::keyClick(window->view()->items().front(), Qt::Key_D, Qt::ControlModifier);
   QVERIFY(!window->isVisible());
 
@@ -643,11 +689,81 @@ void DiagramTest::ctrlDFromBothWindowsAndTheGridMenu() {
   toggle->trigger();
   menu->close();
   QVERIFY(window->isVisible());
+  QVERIFY(QTest::qWaitForWindowActive(window));  // its own menu entry hands it the focus
   QVERIFY(ActivateMain(h));
   menu = GridMenu(h, 2, 3);
   QVERIFY(DiagramAction(menu)->isChecked());
   DiagramAction(menu)->trigger();
   menu->close();
+  QVERIFY(!window->isVisible());
+}
+
+// With the diagram window active, the run's keys act on the session as from the main window,
+// and Ctrl+B marks the transition whose item has the focus.
+void DiagramTest::runKeysFromTheDiagramWindow() {
+  FormHarness h;
+  StartWithExample(h, QStringLiteral("Palindromo"), QStringLiteral("<0110>"));
+  DiagramWindow* window = OpenDiagram(h);
+  QVERIFY(ActivateDiagram(window));
+  DiagramView* view = window->view();
+  QWidget* item = view->items().front();
+  item->setFocus();
+  const Session& session = h.form().session();
+  const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : item, k, modifiers);
+  };
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* condition;
+    int steps;
+  } road[] = {
+      {"F5 starts", Qt::Key_F5, Qt::NoModifier, "Inicia", 0},
+      {"F6 steps", Qt::Key_F6, Qt::NoModifier, "Manual", 1},
+      {"F6 steps again", Qt::Key_F6, Qt::NoModifier, "Manual", 2},
+      {"Shift+F6 takes it back", Qt::Key_F6, Qt::ShiftModifier, nullptr, 1},
+      {"F7 enters automatic mode with a step", Qt::Key_F7, Qt::NoModifier, "Automático", 2},
+      {"F7 leaves it with one more", Qt::Key_F7, Qt::NoModifier, "Manual", 3},
+      {"Shift+F7 runs to the end", Qt::Key_F7, Qt::ShiftModifier, "Disponible", -1},
+  };
+  for (const auto& step : road) {
+    key(step.key, step.modifiers);
+    QVERIFY2(QApplication::activeWindow() == window, step.what);  // the diagram keeps the focus
+    if (step.condition) QCOMPARE(h.text("Label50"), QString::fromUtf8(step.condition));
+    if (step.steps >= 0) QCOMPARE(static_cast<int>(session.run().stepCount), step.steps);
+  }
+  QVERIFY(h.visible("GroupBox7"));
+  QVERIFY(session.runEnded());
+  const std::size_t told = h.dialogs.size();
+  key(Qt::Key_F9);  // "Complejidad": one case is too few
+  QCOMPARE(h.dialogs.size(), told + 1);
+  QCOMPARE(h.lastText(), QStringLiteral("Hay %1 casos y son necesarios 4").arg(session.cases().caseCount));
+  key(Qt::Key_F4);  // "Define entrada" opens its panel in the main window
+  QVERIFY(h.visible("GroupBox10"));
+  h.type("Edit29", QStringLiteral("<01>"));
+  h.click("Button23");
+  QVERIFY(ActivateDiagram(window));
+  item->setFocus();
+  key(Qt::Key_F5);
+  key(Qt::Key_F8);  // aborted
+  QCOMPARE(h.text("Label50"), QStringLiteral("Suspendida"));
+
+  // Ctrl+B on a transition's item; on a state's item it marks nothing.
+  DiagramItem* line = LineItem(view, 1, 1);
+  QVERIFY(line);
+  QVERIFY(!session.IsBreakpoint({1, 1}));
+  line->setFocus();
+  key(Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(session.IsBreakpoint({1, 1}));
+  key(Qt::Key_B, Qt::ControlModifier);
+  QVERIFY(!session.IsBreakpoint({1, 1}));
+  item->setFocus();  // a state's item
+  key(Qt::Key_B, Qt::ControlModifier);
+  for (int row = 1; row <= kMaxStates; ++row) {
+    for (int column = 1; column <= kMaxSymbols; ++column) QVERIFY(!session.IsBreakpoint({row, column}));
+  }
+  key(Qt::Key_D, Qt::ControlModifier);  // and Ctrl+D closes it
   QVERIFY(!window->isVisible());
 }
 
@@ -664,7 +780,7 @@ void DiagramTest::exportsSvgAndPng() {
   h.click("Button14");
   h.loadMachineAndInput(QStringLiteral("<01>"));
   DiagramWindow* window = OpenDiagram(h);
-  QVERIFY(QTest::qWaitForWindowActive(window));
+  QVERIFY(ActivateDiagram(window));
   h.click("Button4");
   QString suggested;
   QString chosen = QDir(QString::fromStdString(h.folder().string())).filePath(QStringLiteral("dibujo"));
@@ -722,6 +838,92 @@ void DiagramTest::exportsSvgAndPng() {
   QCOMPARE(h.dialogs.size(), std::size_t(1));
   QCOMPARE(h.dialogs.back().kind, DialogKind::Error);
   QVERIFY(h.lastText().startsWith(QStringLiteral("ERROR: La imagen NO pudo ser guardada en ")));
+}
+
+namespace {
+
+// A folder whose disk is full: a small tmpfs filled up where the test may mount one (as root),
+// else a folder whose writes fail as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(const QString& folder) : folder_(folder) {
+    mounted_ = ::mount("tmpfs", folder.toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~FullDisk() {
+    if (mounted_) ::umount2(folder_.toLocal8Bit().constData(), MNT_DETACH);
+    if (saved_) fileio::seam::Calls() = *saved_;
+  }
+  bool mounted() const { return mounted_; }
+
+  // From now on nothing more fits.
+  void Fill() {
+    if (mounted_) {
+      QFile filler(QDir(folder_).filePath(QStringLiteral("relleno")));
+      if (!filler.open(QIODevice::WriteOnly)) qFatal("no filler");
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+      return;
+    }
+    saved_ = fileio::seam::Calls();
+    fileio::seam::Calls().pwrite = [](int, const void*, std::size_t, off_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    };
+  }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+  std::optional<fileio::seam::ChangeCalls> saved_;
+};
+
+}  // namespace
+
+void DiagramTest::exportOnAFullDiskKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("tab");
+  QTest::newRow("diagram as SVG") << QStringLiteral("dibujo.svg") << 0;
+  QTest::newRow("diagram as PNG") << QStringLiteral("dibujo.png") << 0;
+  QTest::newRow("curve as SVG") << QStringLiteral("curva.svg") << 1;
+}
+
+// Ctrl+S over an existing picture on a full disk: the old file stays whole, nothing else is
+// left in the folder, and the error box says why in Spanish.
+void DiagramTest::exportOnAFullDiskKeepsTheOldFile() {
+  QFETCH(QString, name);
+  QFETCH(int, tab);
+  FormHarness h;
+  StartWithExample(h, QStringLiteral("Palindromo"), QStringLiteral("<0110>"));
+  DiagramWindow* window = OpenDiagram(h);
+  window->tabs()->setCurrentIndex(tab);
+  QTemporaryDir place;
+  FullDisk disk(place.path());
+  const QString file = QDir(place.path()).filePath(name);
+  QCOMPARE(window->SavePicture(file), file);  // the old picture, while there is room
+  QFile old(file);
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  const QByteArray oldBytes = old.readAll();
+  old.close();
+  QVERIFY(oldBytes.size() > 100);
+  const QStringList before = QDir(place.path()).entryList(QDir::Files | QDir::Hidden);
+
+  h.click("Button4");  // the new picture differs: its highlight
+  disk.Fill();
+  const QStringList filled = QDir(place.path()).entryList(QDir::Files | QDir::Hidden);
+  window->setFileNameHook([&](const QString&) { return file; });
+  QVERIFY(ActivateDiagram(window));
+  QTest::keyClick(window->view()->items().front(), Qt::Key_S, Qt::ControlModifier);
+
+  QCOMPARE(h.dialogs.size(), std::size_t(1));
+  QCOMPARE(h.dialogs.back().kind, DialogKind::Error);
+  QVERIFY2(h.lastText().startsWith(QStringLiteral("ERROR: La imagen NO pudo ser guardada en ") + file),
+           qPrintable(h.lastText()));
+  QVERIFY2(h.lastText().contains(QStringLiteral("No queda espacio en el dispositivo")), qPrintable(h.lastText()));
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  QCOMPARE(old.readAll(), oldBytes);
+  QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), filled);  // no temporary left
+  QVERIFY(filled.size() == before.size() + (disk.mounted() ? 1 : 0));
 }
 
 // The cases as points, the cubic and its formula as the expression panel shows them once four

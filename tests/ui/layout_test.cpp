@@ -376,9 +376,12 @@ std::vector<Row> DesignedControls(Names& names) {
   add(Control("Label56", "GroupBox8", Kind::Label, 57, 21, -1, -1,
               "            n  +             n  +             n +", exprFont, kAny, kBlack));
   add(Control("Label63", "GroupBox8", Kind::Label, 58, 22, -1, -1, "0.0000", exprFont, kAny, kBlack));
-  add(Control("Label58", "GroupBox8", Kind::Label, 114, 19, -1, -1, "3", exprFont, kAny, kBlack));
+  // The exponents stand smaller and raised after the n's as the font measures them
+  // (exponentsStandClearOfTheirN): place and size left open here.
+  const Font exponentFont{"Arial", -1, 1, 0};
+  add(Control("Label58", "GroupBox8", Kind::Label, -1, -1, -1, -1, "3", exponentFont, kAny, kBlack));
   add(Control("Label64", "GroupBox8", Kind::Label, 137, 22, -1, -1, "0.0000", exprFont, kAny, kBlack));
-  add(Control("Label59", "GroupBox8", Kind::Label, 192, 18, -1, -1, "2", exprFont, kAny, kBlack));
+  add(Control("Label59", "GroupBox8", Kind::Label, -1, -1, -1, -1, "2", exponentFont, kAny, kBlack));
   add(Control("Label65", "GroupBox8", Kind::Label, 213, 22, -1, -1, "0.0000", exprFont, kAny, kBlack));
   add(Control("Label66", "GroupBox8", Kind::Label, 287, 21, -1, -1, "0.0000", exprFont, kAny, kBlack));
   add(Control("Label68", "GroupBox8", Kind::Label, 90, 47, -1, -1, "n =", exprFont, kAny, kNavy));
@@ -617,6 +620,9 @@ class LayoutTest : public QObject {
   void darkDesktopLooksTheSame();
   void valuesShowWhole_data();
   void valuesShowWhole();
+  void exponentsStandClearOfTheirN();
+  void longStepCountsShowWhole_data();
+  void longStepCountsShowWhole();
 
  private:
   Names names_;
@@ -876,6 +882,66 @@ void LayoutTest::valuesShowWhole() {
   }
   QVERIFY2(left + metrics.horizontalAdvance(text) <= label->parentWidget()->width() - 2,
            "runs past the panel's edge");
+}
+
+// Each exponent of the expression panel stands right of its n, not over it, raised above the
+// line and smaller than it.
+void LayoutTest::exponentsStandClearOfTheirN() {
+  FormHarness h;
+  h.start();
+  const auto* line = h.get<QLabel>("Label56");
+  const QFontMetrics metrics(line->font());
+  const QString text = line->text();
+  qsizetype at = -1;
+  for (const char* name : {"Label58", "Label59"}) {
+    at = text.indexOf(QLatin1Char('n'), at + 1);
+    QVERIFY(at >= 0);
+    const auto* exponent = h.get<QLabel>(name);
+    const int nRight = line->x() + metrics.horizontalAdvance(text.left(at + 1));
+    const QFontMetrics own(exponent->font());
+    const int inkLeft = exponent->x() + exponent->contentsRect().left() + own.leftBearing(exponent->text().at(0));
+    QVERIFY2(inkLeft >= nRight, qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(inkLeft).arg(nRight)));
+    QVERIFY2(exponent->x() < nRight + metrics.averageCharWidth(), name);  // still beside its n
+    QVERIFY2(exponent->y() < line->y(), name);
+    QVERIFY2(exponent->font().pixelSize() < line->font().pixelSize(), name);
+  }
+}
+
+void LayoutTest::longStepCountsShowWhole_data() {
+  QTest::addColumn<QString>("steps");
+  QTest::newRow("four digits") << QStringLiteral("9999");
+  QTest::newRow("five digits") << QStringLiteral("65535");
+  QTest::newRow("five wide digits") << QStringLiteral("40000");
+}
+
+// A binary counter taken to the step limit by "Hasta el final": its count stands whole before
+// "Ultimo mov. cabezal:"; a short count afterwards is in the designed font again.
+void LayoutTest::longStepCountsShowWhole() {
+  QFETCH(QString, steps);
+  FormHarness h;
+  h.writeMachine(MakeMachine("Contador", "pqf", "01<>", 'p', 'f',
+                             {{1, 1, "p, 0, D"}, {1, 2, "p, 1, D"}, {1, 3, "p, <, D"}, {1, 4, "q, >, I"},
+                              {2, 1, "p, 1, D"}, {2, 2, "q, 0, I"}, {2, 3, "f, <, P"}}),
+                 "");
+  h.start();
+  h.click("Button14");
+  h.click("Button8");
+  h.type("Edit23", steps);
+  h.click("Button10");
+  h.loadMachineAndInput(QStringLiteral("<0000000000000000>"));
+  h.click("Button4");
+  QVERIFY(h.activate());
+  h.press(Qt::Key_F7, Qt::ShiftModifier);
+  QCOMPARE(h.text("Label4"), steps);
+  const auto* count = h.get<QLabel>("Label4");
+  const auto* next = h.get<QLabel>("Label8");
+  const int right = count->x() + count->fontMetrics().horizontalAdvance(steps);
+  QVERIFY2(right < next->x(), qPrintable(QStringLiteral("%1 >= %2").arg(right).arg(next->x())));
+  QVERIFY(count->geometry().right() < next->x());
+  h.loadInput(QStringLiteral("<0>"));
+  h.click("Button4");
+  QCOMPARE(h.text("Label4"), QStringLiteral("0"));
+  QCOMPARE(count->font().pixelSize(), kStatusValuePixelSize);
 }
 
 QTEST_MAIN(LayoutTest)

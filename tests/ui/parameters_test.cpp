@@ -64,8 +64,8 @@ class ParametersTest : public QObject {
   void decimalSymbolToggles();
   void saveStoresTheRecord_data();
   void saveStoresTheRecord();
-  void textThatIsNoIntegerEndsTheSave_data();
-  void textThatIsNoIntegerEndsTheSave();
+  void textTheFieldCannotHoldEndsTheSave_data();
+  void textTheFieldCannotHoldEndsTheSave();
   void ignoreDropsNumbersButKeepsToggles();
   void saveFailsWhenConfigCannotBeOpened_data();
   void saveFailsWhenConfigCannotBeOpened();
@@ -125,8 +125,8 @@ void ParametersTest::saveStoresTheRecord_data() {
   QTest::addColumn<bool>("toggle");  // all three toggles pressed once before the save
   QTest::addColumn<int>("interval");
   QTest::addColumn<int>("limit");
-  QTest::newRow("low 16 bits: 70000 and -1") << "70000" << "-1" << false << 4464 << 65535;
-  QTest::newRow("0 and 65536") << "0" << "65536" << false << 0 << 0;
+  QTest::newRow("the bounds 0 and 65535") << "0" << "65535" << false << 0 << 65535;
+  QTest::newRow("65535 and 0") << "65535" << "0" << false << 65535 << 0;
   QTest::newRow("toggled kinds and decimal symbol") << "3" << "20" << true << 3 << 20;
 }
 
@@ -171,7 +171,7 @@ void ParametersTest::saveStoresTheRecord() {
   QCOMPARE(h.form().parameters().optionFlag1, inputKind);
 }
 
-void ParametersTest::textThatIsNoIntegerEndsTheSave_data() {
+void ParametersTest::textTheFieldCannotHoldEndsTheSave_data() {
   QTest::addColumn<QString>("intervalText");
   QTest::addColumn<QString>("limitText");
   QTest::addColumn<QString>("message");
@@ -180,9 +180,17 @@ void ParametersTest::textThatIsNoIntegerEndsTheSave_data() {
   QTest::newRow("empty interval") << "" << "999" << "'' is not a valid integer value." << 10;
   QTest::newRow("bad limit after a good interval")
       << "25" << "9x" << "'9x' is not a valid integer value." << 25;
+  // A number the field cannot hold is refused, never cut to its low 16 bits.
+  const QString interval = QStringLiteral("\"Intervalo tiempo modo auto\" no admite %1: debe ser un número entero de 0 a 65535");
+  const QString limit = QStringLiteral("\"Cantidad máxima intervalos\" no admite %1: debe ser un número entero de 0 a 65535");
+  QTest::newRow("interval 70000") << "70000" << "999" << interval.arg(70000) << 10;
+  QTest::newRow("interval -1") << "-1" << "999" << interval.arg(-1) << 10;
+  QTest::newRow("limit 65536 after a good interval") << "30" << "65536" << limit.arg(65536) << 30;
+  QTest::newRow("limit 99999999") << "10" << "99999999" << limit.arg(99999999) << 10;
+  QTest::newRow("limit $FFFFFFFF, that is -1") << "10" << "$FFFFFFFF" << limit.arg(-1) << 10;
 }
 
-void ParametersTest::textThatIsNoIntegerEndsTheSave() {
+void ParametersTest::textTheFieldCannotHoldEndsTheSave() {
   QFETCH(QString, intervalText);
   QFETCH(QString, limitText);
   QFETCH(QString, message);

@@ -172,8 +172,8 @@ void ReportFitTest::fitFromTheFourthCaseOn() {
            (std::array<int, 4>{2, 3, 4, 0}));
   QCOMPARE((std::array<std::uint32_t, 4>{table.cases[0].T, table.cases[1].T, table.cases[2].T, table.cases[3].T}),
            (std::array<std::uint32_t, 4>{15, 24, 35, 3}));
-  // Over these cases the elimination leaves a about -1.1e-16: shown with its sign.
-  const QStringList refitted{"-0.0000", "1.0000", "4.0000", "3.0000"};
+  // Over these cases the elimination leaves a about -1.1e-16: a zero, shown without a sign.
+  const QStringList refitted{"0.0000", "1.0000", "4.0000", "3.0000"};
   QCOMPARE(shownFit(), (refitted + QStringList{"0", "0000"}));
   QCOMPARE(h.dialogs.size(), std::size_t{2});
 

@@ -110,7 +110,7 @@ void ShellTest::startupGoesOnAfterShortSettings() {
   QCOMPARE(h.dialogs.size(), std::size_t{1});
   QCOMPARE(h.dialogs[0].kind, DialogKind::Error);
   QCOMPARE(h.dialogs[0].caption, QCoreApplication::applicationName());
-  QCOMPARE(h.dialogs[0].text, QStringLiteral("Error de E/S al leer 'Config.dat': Unexpected end of file\n"
+  QCOMPARE(h.dialogs[0].text, QStringLiteral("Error de E/S al leer 'Config.dat': Fin de archivo inesperado\n"
                                              "CUIDADO: Se usa la configuración inicial"));
   // The folder scan comes after the settings and runs with the default kind.
   QCOMPARE(h.form().catalogue().entryCount, 1);

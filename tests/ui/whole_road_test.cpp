@@ -34,12 +34,9 @@ int SizeFor(int ones) { return ones - 1; }
 // The fitted polynomial's exact coefficients, from T(n) = n² + 6n + 5 above.
 constexpr double kA = 0, kB = 1, kC = 6, kD = 5;
 
-// A coefficient as the fit panel writes it. A coefficient that is exactly 0 may come out of
-// the elimination as a negative zero and show as "-0.0000"; both are the same fit.
-bool ShowsCoefficient(const QString& shown, double expected) {
-  const QString text = QString::number(expected, 'f', 4);
-  return shown == text || (expected == 0 && shown == QStringLiteral("-0.0000"));
-}
+// A coefficient as the fit panel writes it; a zero, even one the elimination leaves negative,
+// without a sign.
+bool ShowsCoefficient(const QString& shown, double expected) { return shown == QString::number(expected, 'f', 4); }
 
 // The report's verdicts and figures for an accepted run on k ones: the head stops on '>',
 // every X and the '>' are the used tape (k + 1 cells), and that many steps traverse them.

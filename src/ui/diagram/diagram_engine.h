@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QByteArray;
 class QPainter;
 class QSize;
 class QString;
@@ -56,9 +57,9 @@ inline constexpr const char* kSvgSymbol = "mtsim_diagram_write_svg";
 // Lays the graph out; false with *error set when Graphviz could not.
 using LayoutFunction = bool (*)(const LayoutRequest& request, LayoutResult* result, std::string* error);
 
-// Writes an SVG picture of size pixels to file, drawn by paint; false when it could not be
-// written.
-using SvgFunction = bool (*)(const QString& file, const QSize& size, const QString& title,
+// Writes an SVG picture of size pixels, drawn by paint, into svg (the caller stores it as a
+// file); false when it could not be drawn.
+using SvgFunction = bool (*)(QByteArray* svg, const QSize& size, const QString& title,
                              const std::function<void(QPainter&)>& paint);
 
 }  // namespace mtsim::diagram

@@ -4,7 +4,7 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
-#include <QFile>
+#include <QBuffer>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -140,9 +140,11 @@ extern "C" __attribute__((visibility("default"))) bool mtsim_diagram_layout(cons
 }
 
 extern "C" __attribute__((visibility("default"))) bool mtsim_diagram_write_svg(
-    const QString& file, const QSize& size, const QString& title, const std::function<void(QPainter&)>& paint) {
+    QByteArray* svg, const QSize& size, const QString& title, const std::function<void(QPainter&)>& paint) {
+  QBuffer buffer(svg);
+  if (!buffer.open(QIODevice::WriteOnly)) return false;
   QSvgGenerator generator;
-  generator.setFileName(file);
+  generator.setOutputDevice(&buffer);
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   // The generator writes its title as it is given, and a machine's description may hold '<' or '&'.
@@ -151,7 +153,5 @@ extern "C" __attribute__((visibility("default"))) bool mtsim_diagram_write_svg(
   QPainter painter;
   if (!painter.begin(&generator)) return false;
   paint(painter);
-  if (!painter.end()) return false;
-  // The generator does not say whether its file was written.
-  return QFile(file).size() > 0;
+  return painter.end() && !svg->isEmpty();
 }

@@ -1,22 +1,32 @@
 #include "ui/diagram/diagram_window.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QHideEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeySequence>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 
+#include "files/file_io.h"
 #include "session/session.h"
 #include "ui/diagram/complexity_plot.h"
 #include "ui/diagram/diagram_engine_loader.h"
 #include "ui/diagram/diagram_view.h"
+#include "ui/diagram/window_placement.h"
 #include "ui/session_signals.h"
 
 namespace mtsim {
@@ -24,6 +34,24 @@ namespace {
 
 const QString kNoMachine = QStringLiteral("Sin máquina cargada");
 constexpr int kPngScale = 2;  // a PNG twice as fine as the screen, for printed reports
+const QSize kPreferredFrame(648, 540);  // about as tall as the main window
+const QSize kMinimumFrame(320, 200);    // below this the diagram is too small to read
+constexpr int kSettleInterval = 50;     // ms between looks at the frame the window manager added
+constexpr int kSettleChecks = 40;
+const QString kFrameKey = QStringLiteral("diagrama/marco");
+
+// Per user, in the user's configuration folder: where the window was put is no business of
+// the working folder.
+QSettings UserSettings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("mtsim"), QStringLiteral("mtsim"));
+}
+
+QMargins MarginsOf(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
 
 }  // namespace
 
@@ -46,7 +74,8 @@ DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, Q
   tabs_->addTab(scroll_, QStringLiteral("Diagrama de estados"));
   tabs_->addTab(plot_, QStringLiteral("Complejidad temporal"));
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(4, 4, 4, 4);
+  // No margin around the tabs: at 1366 x 768 the window then fits beside the main one.
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(tabs_);
   view_->ShowText(kNoMachine);
 
@@ -55,6 +84,14 @@ DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, Q
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
   connect(save, &QShortcut::activated, this, &DiagramWindow::Save);
   connect(view_, &DiagramView::gridPlaceChosen, this, &DiagramWindow::gridPlaceChosen);
+  auto* breakpoint = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+  connect(breakpoint, &QShortcut::activated, this, [this] {
+    const GridPlace place = FocusedTransition();
+    if (place.row > 0 && place.column > 0) emit breakpointRequested(place.row, place.column);
+  });
+  settle_ = new QTimer(this);
+  settle_->setInterval(kSettleInterval);
+  connect(settle_, &QTimer::timeout, this, &DiagramWindow::SettleFrame);
 
   // Whatever moved the run (a step, a step taken back, a jump of many steps, an end, an abort),
   // the highlight is worked out again from the session.
@@ -72,7 +109,68 @@ DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, Q
   connect(&sessionSignals, &SessionSignals::fitChanged, this, &DiagramWindow::FollowCases);
 }
 
-DiagramWindow::~DiagramWindow() = default;
+DiagramWindow::~DiagramWindow() {
+  if (isVisible()) RememberFrame();
+}
+
+void DiagramWindow::OpenBeside(QWidget& main, const std::vector<std::vector<QRect>>& keepClear,
+                               bool activate) {
+  const QScreen* screen = main.screen();
+  const QRect available = screen->availableGeometry();
+  const QRect remembered = UserSettings().value(kFrameKey).toRect();
+  // Until the window manager has framed this window, its frame is taken to be the main one's.
+  assumedMargins_ = isVisible() ? MarginsOf(*this) : MarginsOf(main);
+  if (LiesOn(remembered, available)) {
+    placedFrame_ = remembered;
+  } else {
+    // A room is usable when it holds what the window cannot shrink below.
+    const QSize smallest = kMinimumFrame.expandedTo(minimumSizeHint().grownBy(assumedMargins_));
+    placedFrame_ = PlaceBeside({available, main.frameGeometry(), keepClear, kPreferredFrame, smallest});
+  }
+  setGeometry(placedFrame_.marginsRemoved(assumedMargins_));
+  focusKeeper_ = !activate && main.isActiveWindow() ? &main : nullptr;
+  setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  show();
+  raise();
+  if (activate) activateWindow();
+  settleChecks_ = 0;
+  settle_->start();
+}
+
+void DiagramWindow::SettleFrame() {
+  if (!isVisible() || ++settleChecks_ > kSettleChecks) {
+    settle_->stop();
+    return;
+  }
+  // Where showing a window activates it all the same, the main window gets the keyboard back,
+  // once: afterwards the user may well choose this window. A window manager that kept the
+  // keyboard there may have put this one below it: up again.
+  if (focusKeeper_ && QApplication::activeWindow() == this) focusKeeper_->activateWindow();
+  focusKeeper_ = nullptr;
+  if (settleChecks_ == 1) raise();
+  const QMargins real = MarginsOf(*this);
+  if (real == assumedMargins_) return;
+  assumedMargins_ = real;
+  setGeometry(placedFrame_.marginsRemoved(real));
+}
+
+void DiagramWindow::RememberFrame() const {
+  const QRect frame = frameGeometry();
+  if (frame != placedFrame_) UserSettings().setValue(kFrameKey, frame);
+}
+
+void DiagramWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  settle_->stop();
+  if (!event->spontaneous()) RememberFrame();
+}
+
+GridPlace DiagramWindow::FocusedTransition() const {
+  const auto* item = qobject_cast<const DiagramItem*>(QApplication::focusWidget());
+  if (!item || item->window() != this || item->state() >= 0 || !view_->scene()) return {};
+  const GraphTransition& t = view_->scene()->graph().edges[item->edge()].transitions[item->transition()];
+  return {t.row, t.column};
+}
 
 // A machine changed while the window was closed is laid out now (one that is shown already is
 // not laid out again).
@@ -153,7 +251,9 @@ QString DiagramWindow::SavePicture(const QString& requested) {
       ComplexityPlot::Paint(painter, size, palette, picture);
     }
   };
-  bool written = false;
+  // Drawn whole in memory first, then stored as machine files are: a failed save leaves the old
+  // file as it was and says why.
+  QByteArray bytes;
   if (file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
     QImage image(size * kPngScale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(kPngScale);
@@ -162,13 +262,22 @@ QString DiagramWindow::SavePicture(const QString& requested) {
     QPainter painter(&image);
     paint(painter);
     painter.end();
-    written = image.save(file, "PNG");
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+      throw std::runtime_error("no se pudo dibujar la imagen");
+    }
   } else {
     const QString title = diagram ? QStringLiteral("Diagrama de estados: ") + scene->title()
                                   : QStringLiteral("Complejidad temporal: ") + QString::fromUtf8(session_.machine().name);
-    written = diagram::LoadedEngine().writeSvg(file, size, title, paint);
+    if (!diagram::LoadedEngine().writeSvg(&bytes, size, title, paint)) {
+      throw std::runtime_error("no se pudo dibujar la imagen");
+    }
   }
-  if (!written) throw std::runtime_error("no se pudo escribir el archivo");
+  const fileio::StoreResult stored =
+      fileio::StoreFile(std::filesystem::path(QFile::encodeName(file).toStdString()),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        fileio::Placement::WholeFile, fileio::Opening::CreateOrReplace);
+  if (!stored.stored) throw std::runtime_error(stored.reason);
   return file;
 }
 

@@ -3,12 +3,18 @@
 // reads the session; it learns of every change through the session's signals.
 #pragma once
 
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "model/run.h"
 
 class QTabWidget;
 class QScrollArea;
+class QTimer;
 
 namespace mtsim {
 
@@ -30,6 +36,13 @@ class DiagramWindow : public QWidget {
   // How a failure is told: the main window's error box.
   void setErrorHook(std::function<void(const QString&)> hook) { errorHook_ = std::move(hook); }
 
+  // Opens the window beside main, where it hides none of keepClear (global rectangles, most
+  // needed first: see PlaceBeside), or where the user last put it when that lies on the screen.
+  // The focus stays where it is unless activate.
+  void OpenBeside(QWidget& main, const std::vector<std::vector<QRect>>& keepClear, bool activate);
+  // Ctrl+B from the diagram: the transition whose item has the focus, if any (row 0 otherwise).
+  GridPlace FocusedTransition() const;
+
   DiagramView* view() const { return view_; }
   ComplexityPlot* plot() const { return plot_; }
   QTabWidget* tabs() const { return tabs_; }
@@ -42,11 +55,14 @@ class DiagramWindow : public QWidget {
  signals:
   // Ctrl+D: the main window opens and closes this one.
   void toggleRequested();
+  // Ctrl+B on a transition of the diagram.
+  void breakpointRequested(int row, int column);
   // A state (column 0) or a transition was chosen in the diagram.
   void gridPlaceChosen(int row, int column);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private slots:
   void FollowRun();
@@ -55,6 +71,10 @@ class DiagramWindow : public QWidget {
   void FollowMachine();
   void FollowCases();
   void Save();
+  // The frame the window manager really added, once known, moves the client so that the frame
+  // is where it was placed.
+  void SettleFrame();
+  void RememberFrame() const;
 
   Session& session_;
   QTabWidget* tabs_ = nullptr;
@@ -63,6 +83,11 @@ class DiagramWindow : public QWidget {
   ComplexityPlot* plot_ = nullptr;
   std::function<QString(const QString&)> fileNameHook_;
   std::function<void(const QString&)> errorHook_;
+  QRect placedFrame_;  // the frame as placed; a different one was chosen by the user
+  QMargins assumedMargins_;
+  QTimer* settle_ = nullptr;
+  QPointer<QWidget> focusKeeper_;  // the window that keeps the keyboard while this one opens
+  int settleChecks_ = 0;
 };
 
 }  // namespace mtsim

@@ -1,0 +1,26 @@
+// The window's style: the platform's own, but a button with the keyboard focus wears a ring two
+// pixels wide in its text colour, plainly visible on a light or a dark desktop (the toolkit's
+// own is a faint line of one pixel).
+#pragma once
+
+#include <QProxyStyle>
+
+class QApplication;
+
+namespace mtsim {
+
+class FocusRingStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  static constexpr int kRingWidth = 2;
+  static constexpr int kRingInset = 2;  // inside the button's own frame
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override;
+};
+
+// The program's style for every window: Fusion, the same on every desktop, with the ring.
+void UseWindowStyle(QApplication& app);
+
+}  // namespace mtsim
