@@ -37,6 +37,58 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+char32_t CodePointOf(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  char32_t c = lead & (0x7F >> sequence.size());
+  for (std::size_t k = 1; k < sequence.size(); ++k) {
+    c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+  }
+  return c;
+}
+
+// Characters a terminal or a line-based reader acts on: C0 and C1 controls, DEL, the Unicode
+// line and paragraph separators and the marks that reorder text.
+bool ActsOnReader(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+         c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string EscapeOf(char32_t c) {
+  switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string escape = c < 0x80 ? "\\x" : "\\u";
+  for (int shift = c < 0x80 ? 4 : 12; shift >= 0; shift -= 4) escape += kDigits[(c >> shift) & 0xF];
+  return escape;
+}
+
+bool AllowedInXml(char32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Calls onCharacter(code point, its UTF-8 bytes) for each character; a byte that starts no UTF-8
+// sequence is U+FFFD.
+template <typename OnCharacter>
+void ForEachCharacter(std::string_view text, OnCharacter onCharacter) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) {
+      onCharacter(char32_t{0xFFFD}, std::string_view(kReplacement));
+      ++at;
+    } else {
+      const std::string_view sequence = text.substr(at, length);
+      onCharacter(CodePointOf(sequence), sequence);
+      at += length;
+    }
+  }
+}
+
 }  // namespace
 
 DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
@@ -44,7 +96,7 @@ DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
 
 std::string Quoted(const fs::path& path) {
   std::string quoted(1, '\'');
-  quoted += ValidUtf8(path.string());
+  quoted += Printable(path.string());
   quoted += '\'';
   return quoted;
 }
@@ -68,6 +120,18 @@ std::string ValidUtf8(std::string_view text) {
   return valid;
 }
 
+std::string Printable(std::string_view text) {
+  std::string printable;
+  ForEachCharacter(text, [&printable](char32_t c, std::string_view sequence) {
+    if (ActsOnReader(c)) {
+      printable += EscapeOf(c);
+    } else {
+      printable += sequence;
+    }
+  });
+  return printable;
+}
+
 std::string Shown(std::string_view bytes) {
   std::string text;
   for (const char byte : bytes) {
@@ -86,9 +150,13 @@ std::string JsonLine(const json& value) {
 }
 
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string field = Printable(text);
+  if (!field.empty() && std::string_view("=+-@").find(field[0]) != std::string_view::npos) {
+    field.insert(0, 1, '\'');
+  }
+  if (field.find_first_of(",\"") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (char c : text) {
+  for (char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
@@ -97,28 +165,24 @@ std::string CsvField(const std::string& text) {
 
 void CsvRow(std::ostream& out, const std::vector<std::string>& fields) {
   for (std::size_t k = 0; k < fields.size(); ++k) out << (k ? "," : "") << CsvField(fields[k]);
-  out << "\n";
+  out << "\r\n";
 }
 
 std::string XmlText(std::string_view utf8) {
-  const std::string valid = ValidUtf8(utf8);
   std::string text;
-  for (const char c : valid) {
+  ForEachCharacter(utf8, [&text](char32_t c, std::string_view sequence) {
     switch (c) {
       case '&': text += "&amp;"; break;
       case '<': text += "&lt;"; break;
       case '>': text += "&gt;"; break;
       case '"': text += "&quot;"; break;
       case '\'': text += "&apos;"; break;
-      default:
-        // XML 1.0 holds no control characters but tab, line feed and carriage return.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-          text += kReplacement;
-        } else {
-          text += c;
-        }
+      case '\t': text += "&#9;"; break;
+      case '\n': text += "&#10;"; break;
+      case '\r': text += "&#13;"; break;
+      default: text += AllowedInXml(c) ? sequence : std::string_view(kReplacement);
     }
-  }
+  });
   return text;
 }
 

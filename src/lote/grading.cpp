@@ -1,5 +1,7 @@
 // prueba and califica: cases run on machines, and their results in the formats graders read.
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "lote/common.h"
 
@@ -33,8 +35,11 @@ CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, co
   result.steps = whole.run.stepCount;
   result.tape = FinalTape(whole.tape);
   std::vector<std::string> why;
-  if (result.obtained != c.expected) {
-    why.push_back(std::string("se esperaba ") + VerdictWord(c.expected) + " y resulta " +
+  const bool verdictMet = c.notHalting ? result.obtained == RunVerdict::Loops ||
+                                             result.obtained == RunVerdict::Limit
+                                       : result.obtained == c.expected;
+  if (!verdictMet) {
+    why.push_back(std::string("se esperaba ") + ExpectedWord(c) + " y resulta " +
                   VerdictWord(result.obtained));
   }
   if (c.steps && !c.stepsAtMost && result.steps != *c.steps) {
@@ -72,7 +77,7 @@ std::string FailureText(const CaseResult& r) {
 json CaseObject(const MachineGrade& g, const CaseResult& r) {
   const CaseLine& c = *r.line;
   const bool ran = g.error.empty() && !c.hidden;
-  json expected{{"resultado", VerdictWord(c.expected)}};
+  json expected{{"resultado", ExpectedWord(c)}};
   if (!c.hidden) {
     expected["pasos"] = c.steps ? json(*c.steps) : json(nullptr);
     expected["pasos_como_mucho"] = c.stepsAtMost;
@@ -93,134 +98,162 @@ json CaseObject(const MachineGrade& g, const CaseResult& r) {
               {"motivo", r.ok ? "" : FailureText(r)}};
 }
 
-json GradeObject(const MachineGrade& g) {
-  json cases = json::array();
-  for (const CaseResult& r : g.cases) cases.push_back(CaseObject(g, r));
-  return json{{"maquina", ValidUtf8(g.machine)},
-              {"aprobados", g.passed},
-              {"total", g.total},
-              {"puntos", PointsValue(g.points)},
-              {"maximo", PointsValue(g.maximum)},
-              {"pasos", g.steps},
-              {"error", g.error},
-              {"casos", cases}};
+// A JSON value as text without the line end.
+std::string Rendered(const json& value, bool pretty) {
+  std::string text = pretty ? JsonText(value) : JsonLine(value);
+  text.pop_back();
+  return text;
 }
 
-std::uint64_t MaximumOf(const std::vector<CaseLine>& cases) {
-  std::uint64_t maximum = 0;
-  for (const CaseLine& c : cases) maximum += c.points;
-  return maximum;
-}
-
-// --- formats of a list of graded machines ------------------------------------------------------
-
-void WriteJUnit(std::ostream& out, const std::vector<MachineGrade>& grades) {
-  int tests = 0, failures = 0, errors = 0;
-  for (const MachineGrade& g : grades) {
-    tests += g.total;
-    (g.error.empty() ? failures : errors) += g.total - g.passed;
+// Text indented by `spaces` more on every line but the first.
+std::string Indented(std::string_view text, int spaces) {
+  std::string indented;
+  for (const char c : text) {
+    indented += c;
+    if (c == '\n') indented.append(static_cast<std::size_t>(spaces), ' ');
   }
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<testsuites name=\"mtsim-lote\" tests=\"" << tests << "\" failures=\"" << failures
-      << "\" errors=\"" << errors << "\">\n";
-  for (const MachineGrade& g : grades) {
-    const std::string machine = XmlText(g.machine);
-    const bool damaged = !g.error.empty();
-    out << "  <testsuite name=\"" << machine << "\" tests=\"" << g.total << "\" failures=\""
-        << (damaged ? 0 : g.total - g.passed) << "\" errors=\"" << (damaged ? g.total : 0)
-        << "\">\n";
-    for (const CaseResult& r : g.cases) {
-      out << "    <testcase classname=\"" << machine << "\" name=\"" << XmlText(CaseName(*r.line))
-          << "\"";
-      if (damaged) {
-        out << ">\n      <error message=\"" << XmlText(g.error) << "\"/>\n    </testcase>\n";
-      } else if (!r.ok) {
-        out << ">\n      <failure message=\"" << XmlText(FailureText(r)) << "\">"
-            << XmlText(ObtainedText(r)) << "</failure>\n    </testcase>\n";
-      } else {
-        out << "/>\n";
-      }
+  return indented;
+}
+
+// A graded machine as JSON, its cases given as their JSON texts (pretty or on one line as the
+// object is): the cases are rendered as they are graded, never kept as objects.
+std::string GradeJson(const MachineGrade& g, const std::vector<std::string>& cases, bool pretty) {
+  const json head{{"maquina", ValidUtf8(g.machine)},
+                  {"aprobados", g.passed},
+                  {"total", g.total},
+                  {"puntos", PointsValue(g.points)},
+                  {"maximo", PointsValue(g.maximum)},
+                  {"pasos", g.steps},
+                  {"error", g.error},
+                  {"casos", json::array()}};
+  std::string text = Rendered(head, pretty);
+  const std::string empty = "[]";
+  const std::size_t at = text.rfind(empty);
+  std::string list = "[";
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    if (pretty) {
+      list += (k ? ",\n    " : "\n    ") + Indented(cases[k], 4);
+    } else {
+      list += (k ? "," : "") + cases[k];
     }
-    out << "  </testsuite>\n";
   }
-  out << "</testsuites>\n";
+  list += pretty && !cases.empty() ? "\n  ]" : "]";
+  return text.replace(at, empty.size(), list);
 }
 
-// TAP descriptions end at '#', which starts a directive.
+std::string CaseJson(const MachineGrade& g, const CaseResult& r, bool pretty) {
+  return Rendered(CaseObject(g, r), pretty);
+}
+
+// --- formats written case by case ----------------------------------------------------------------
+
+// TAP descriptions end at '#', which starts a directive; no consumer reads one in U+FF03.
 std::string TapText(const std::string& text) {
   std::string escaped;
-  for (const char c : ValidUtf8(text)) {
-    if (c == '#' || c == '\\') escaped += '\\';
-    escaped += c == '\n' || c == '\r' ? ' ' : c;
+  for (const char c : Printable(text)) {
+    if (c == '#') {
+      escaped += "\uFF03";
+    } else {
+      escaped += c;
+    }
   }
   return escaped;
 }
 
-void WriteTap(std::ostream& out, const std::vector<MachineGrade>& grades) {
-  std::size_t count = 0;
-  for (const MachineGrade& g : grades) count += g.cases.size();
+void WriteTapHead(std::ostream& out, std::size_t count) {
   out << "TAP version 13\n1.." << count << "\n";
-  std::size_t number = 0;
-  for (const MachineGrade& g : grades) {
-    out << "# " << TapText(g.machine) << "\n";
-    for (const CaseResult& r : g.cases) {
-      const bool ok = g.error.empty() && r.ok;
-      out << (ok ? "ok " : "not ok ") << ++number << " - " << TapText(g.machine) << ": "
-          << TapText(CaseName(*r.line)) << "\n";
-      if (!ok) {
-        out << "  ---\n  message: " << JsonLine(json(g.error.empty() ? FailureText(r) : g.error))
-            << "  ...\n";
-      }
-    }
+}
+void WriteTapMachine(std::ostream& out, const std::string& machine) {
+  out << "# " << TapText(machine) << "\n";
+}
+void WriteTapCase(std::ostream& out, const MachineGrade& g, const CaseResult& r,
+                  std::size_t number) {
+  const bool ok = g.error.empty() && r.ok;
+  out << (ok ? "ok " : "not ok ") << number << " - " << TapText(g.machine) << ": "
+      << TapText(CaseName(*r.line)) << "\n";
+  if (!ok) {
+    out << "  ---\n  message: "
+        << JsonLine(json(Printable(g.error.empty() ? FailureText(r) : g.error))) << "  ...\n";
   }
 }
 
-void WriteGradescope(std::ostream& out, const MachineGrade& g) {
-  json tests = json::array();
-  for (const CaseResult& r : g.cases) {
-    const CaseLine& c = *r.line;
-    tests.push_back(json{{"name", CaseName(c)},
-                         {"score", PointsValue(g.error.empty() && r.ok ? c.points : 0)},
-                         {"max_score", PointsValue(c.points)},
-                         {"output", !g.error.empty() ? g.error
-                                    : r.ok           ? ObtainedText(r)
-                                                     : ObtainedText(r) + "; " + FailureText(r)},
-                         {"visibility", c.hidden ? "hidden" : "visible"}});
+void WriteJUnitHead(std::ostream& out, int tests, int failures, int errors) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<testsuites name=\"mtsim-lote\" tests=\"" << tests << "\" failures=\"" << failures
+      << "\" errors=\"" << errors << "\">\n";
+}
+std::string JUnitText(const std::string& text) { return XmlText(Printable(text)); }
+void WriteJUnitSuiteHead(std::ostream& out, const MachineGrade& g) {
+  const bool damaged = !g.error.empty();
+  out << "  <testsuite name=\"" << JUnitText(g.machine) << "\" tests=\"" << g.total
+      << "\" failures=\"" << (damaged ? 0 : g.total - g.passed) << "\" errors=\""
+      << (damaged ? g.total : 0) << "\">\n";
+}
+void WriteJUnitCase(std::ostream& out, const MachineGrade& g, const CaseResult& r) {
+  out << "    <testcase classname=\"" << JUnitText(g.machine) << "\" name=\""
+      << JUnitText(CaseName(*r.line)) << "\"";
+  if (!g.error.empty()) {
+    out << ">\n      <error message=\"" << JUnitText(g.error) << "\"/>\n    </testcase>\n";
+  } else if (!r.ok) {
+    out << ">\n      <failure message=\"" << JUnitText(FailureText(r)) << "\">"
+        << JUnitText(ObtainedText(r)) << "</failure>\n    </testcase>\n";
+  } else {
+    out << "/>\n";
   }
-  const int failed = g.total - g.passed;
-  out << JsonText(json{{"score", PointsValue(g.points)},
-                       {"output", g.error.empty() ? SummaryLine(g.passed, failed)
-                                                  : "ERROR: " + g.error},
-                       {"tests", tests}});
 }
 
 // Moodle VPL reads "Comment :=>>" lines and the grade on the last line.
-void WriteVpl(std::ostream& out, const MachineGrade& g) {
-  const auto comment = [&out](const std::string& text) {
-    out << "Comment :=>>" << (text.empty() ? "" : " ") << ValidUtf8(text) << "\n";
-  };
-  if (!g.error.empty()) comment("ERROR: " + g.error);
-  for (const CaseResult& r : g.cases) {
-    if (!g.error.empty()) break;
-    comment((r.ok ? "ok " : "FALLA ") + CaseName(*r.line) + ": " + ObtainedText(r) +
-            (r.ok ? "" : "; " + FailureText(r)));
-  }
-  comment(SummaryLine(g.passed, g.total - g.passed) + "; puntos: " + PointsText(g.points) +
-          " de " + PointsText(g.maximum));
+void WriteVplComment(std::ostream& out, const std::string& text) {
+  out << "Comment :=>>" << (text.empty() ? "" : " ") << Printable(text) << "\n";
+}
+void WriteVplCase(std::ostream& out, const CaseResult& r) {
+  WriteVplComment(out, (r.ok ? "ok " : "FALLA ") + CaseName(*r.line) + ": " + ObtainedText(r) +
+                           (r.ok ? "" : "; " + FailureText(r)));
+}
+void WriteVplEnd(std::ostream& out, const MachineGrade& g) {
+  if (!g.error.empty()) WriteVplComment(out, "ERROR: " + g.error);
+  WriteVplComment(out, SummaryLine(g.passed, g.total - g.passed) + "; puntos: " +
+                           PointsText(g.points) + " de " + PointsText(g.maximum));
   out << "Grade :=>> " << PointsText(g.points) << "\n";
+}
+
+json GradescopeTest(const MachineGrade& g, const CaseResult& r) {
+  const CaseLine& c = *r.line;
+  return json{{"name", CaseName(c)},
+              {"score", PointsValue(g.error.empty() && r.ok ? c.points : 0)},
+              {"max_score", PointsValue(c.points)},
+              {"output", !g.error.empty() ? g.error
+                         : r.ok           ? ObtainedText(r)
+                                          : ObtainedText(r) + "; " + FailureText(r)},
+              {"visibility", c.hidden ? "hidden" : "visible"}};
+}
+std::string GradescopeJson(const MachineGrade& g, const std::vector<std::string>& tests) {
+  const int failed = g.total - g.passed;
+  std::string text = JsonText(json{{"score", PointsValue(g.points)},
+                                   {"output", g.error.empty() ? SummaryLine(g.passed, failed)
+                                                              : "ERROR: " + g.error},
+                                   {"tests", json::array()}});
+  // Rendered alone, each test is one level shallower than in the list.
+  const std::string empty = "[]";
+  std::string list = "[";
+  for (std::size_t k = 0; k < tests.size(); ++k) {
+    list += (k ? ",\n    " : "\n    ") + Indented(tests[k], 4);
+  }
+  list += tests.empty() ? "]" : "\n  ]";
+  return text.replace(text.rfind(empty), empty.size(), list);
 }
 
 const std::vector<std::string> kGradeColumns = {"maquina", "aprobados", "total", "puntos",
                                                 "maximo", "pasos", "error"};
 std::vector<std::string> GradeFields(const MachineGrade& g) {
-  return {ValidUtf8(g.machine), std::to_string(g.passed), std::to_string(g.total),
+  return {g.machine, std::to_string(g.passed), std::to_string(g.total),
           PointsText(g.points), PointsText(g.maximum), std::to_string(g.steps), g.error};
 }
 
 void WriteGradeText(std::ostream& out, const MachineGrade& g) {
-  out << ValidUtf8(g.machine) << ": ";
+  out << Printable(g.machine) << ": ";
   if (!g.error.empty()) {
-    out << "ERROR: " << g.error << "\n";
+    out << "ERROR: " << Printable(g.error) << "\n";
     return;
   }
   out << g.passed << " de " << g.total << " casos, " << PointsText(g.points) << " de "
@@ -239,10 +272,20 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Machine files as given, and every .trn / .txt of a folder in name order; anything else is
-// left out with a warning on err. The cases file itself is never graded.
-std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
-                                      const fs::path& casesFile, std::ostream& err) {
+constexpr const char* kNotAMachineFile = "no es un archivo de máquina (.trn o .txt)";
+
+// A path to grade, or one given that holds no machine, with the reason it gets instead of grades.
+struct GradeTarget {
+  fs::path path;
+  std::string refusal;
+};
+
+// Machine files as given, and every .trn / .txt of a folder in name order. A path given that
+// holds no machine (a file of another kind, a folder without machines) has its row with the
+// reason; anything else found in a folder is left out with a warning on err. The cases file
+// itself is never graded.
+std::vector<GradeTarget> MachinesToGrade(const std::vector<fs::path>& targets,
+                                         const fs::path& casesFile, std::ostream& err) {
   const auto skip = [&err](const fs::path& path, const char* why) {
     err << "aviso: se omite " << Quoted(path) << ": " << why << "\n";
   };
@@ -250,15 +293,11 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
     std::error_code ec;
     if (!fs::exists(fs::status(target, ec))) throw ReadError(target, "no existe");
   }
-  std::vector<fs::path> machines;
+  std::vector<GradeTarget> machines;
   for (const fs::path& target : targets) {
     std::error_code ec;
     if (!fs::is_directory(target, ec)) {
-      if (IsMachineName(target)) {
-        machines.push_back(target);
-      } else {
-        skip(target, "no es un archivo de máquina (.trn o .txt)");
-      }
+      machines.push_back({target, IsMachineName(target) ? "" : kNotAMachineFile});
       continue;
     }
     std::vector<fs::path> inFolder;
@@ -271,138 +310,250 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
       if (fs::is_directory(it->status(kindError))) {
         skip(path, "es una carpeta");
       } else if (!IsMachineName(path)) {
-        skip(path, "no es un archivo de máquina (.trn o .txt)");
+        skip(path, kNotAMachineFile);
       } else {
         inFolder.push_back(path);
       }
     }
-    if (ec) throw ReadError(target, SystemReason(ec.value()));
+    if (ec) {
+      machines.push_back({target, "no se puede leer la carpeta: " + SystemReason(ec.value())});
+      continue;
+    }
+    if (inFolder.empty()) {
+      machines.push_back({target, "la carpeta no tiene ninguna máquina (.trn o .txt)"});
+      continue;
+    }
     std::sort(inFolder.begin(), inFolder.end());
-    machines.insert(machines.end(), inFolder.begin(), inFolder.end());
+    for (fs::path& path : inFolder) machines.push_back({std::move(path), ""});
   }
   return machines;
+}
+
+using CaseVisitor = std::function<void(const CaseLine&)>;
+using OnResult = std::function<void(const MachineGrade&, const CaseResult&)>;
+
+// Grades one machine case by case: onResult (when given) sees each result while it is the only
+// one held. A machine that cannot be graded (refusal, a file that is no machine) gets one failed
+// result per case, its error as the reason. The grade returned holds no cases.
+MachineGrade GradeEach(const GradeTarget& target, const std::string& name,
+                       const std::function<void(const CaseVisitor&)>& forEachCase,
+                       std::size_t count, std::uint64_t maximum, std::uint32_t maxSteps,
+                       const OnResult& onResult) {
+  MachineGrade grade;
+  grade.machine = name;
+  grade.total = static_cast<int>(count);
+  grade.maximum = maximum;
+  std::optional<MachineFile> file;
+  if (!target.refusal.empty()) {
+    grade.error = target.refusal;
+    grade.errorLine = Quoted(target.path) + ": " + target.refusal;
+  } else {
+    try {
+      file = ReadMachinePath(target.path);
+    } catch (const DamagedMachine& damaged) {
+      grade.error = "Máquina dañada: " + damaged.reason;
+      grade.errorLine = damaged.what();
+    } catch (const CommandError& error) {
+      grade.error = grade.errorLine = error.what();
+    }
+  }
+  if (!file) {
+    forEachCase([&](const CaseLine& c) {
+      if (onResult) onResult(grade, CaseResult{&c, RunVerdict::Rejects, 0, {}, false, grade.error});
+    });
+    return grade;
+  }
+  const FastMachine fast = PrecomputeMachine(file->machine);
+  forEachCase([&](const CaseLine& c) {
+    const CaseResult result = RunCase(file->machine, fast, c, maxSteps);
+    if (result.ok) {
+      ++grade.passed;
+      grade.points += c.points;
+      grade.steps += result.steps;
+    }
+    if (onResult) onResult(grade, result);
+  });
+  return grade;
+}
+
+MachineGrade GradeFromFile(const GradeTarget& target, const std::string& name,
+                           const CasesFile& cases, std::uint32_t maxSteps, const OnResult& onResult) {
+  return GradeEach(
+      target, name, [&cases](const CaseVisitor& visit) { cases.ForEach(visit); }, cases.count,
+      cases.maximum, maxSteps, onResult);
 }
 
 }  // namespace
 
 MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
                           const std::vector<CaseLine>& cases, std::uint32_t maxSteps) {
-  MachineGrade grade;
-  grade.machine = name;
-  grade.total = static_cast<int>(cases.size());
-  grade.maximum = MaximumOf(cases);
-  try {
-    const MachineFile file = ReadMachinePath(machine);
-    const FastMachine fast = PrecomputeMachine(file.machine);
-    for (const CaseLine& c : cases) {
-      CaseResult result = RunCase(file.machine, fast, c, maxSteps);
-      if (result.ok) {
-        ++grade.passed;
-        grade.points += c.points;
-        grade.steps += result.steps;
-      }
-      grade.cases.push_back(std::move(result));
-    }
-  } catch (const DamagedMachine& damaged) {
-    grade.error = "Máquina dañada: " + damaged.reason;
-    grade.errorLine = damaged.what();
-  } catch (const CommandError& error) {
-    grade.error = grade.errorLine = error.what();
-  }
-  if (!grade.error.empty()) {
-    grade.cases.clear();
-    for (const CaseLine& c : cases) {
-      grade.cases.push_back(CaseResult{&c, RunVerdict::Rejects, 0, {}, false, grade.error});
-    }
-    grade.passed = 0;
-    grade.points = 0;
-    grade.steps = 0;
-  }
+  std::uint64_t maximum = 0;
+  for (const CaseLine& c : cases) maximum += c.points;
+  std::vector<CaseResult> results;
+  MachineGrade grade = GradeEach(
+      GradeTarget{machine, ""}, name,
+      [&cases](const CaseVisitor& visit) {
+        for (const CaseLine& c : cases) visit(c);
+      },
+      cases.size(), maximum, maxSteps,
+      [&results](const MachineGrade&, const CaseResult& r) { results.push_back(r); });
+  grade.cases = std::move(results);
   return grade;
 }
 
 int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
-  const std::vector<CaseLine> cases = ReadCasesFile(command.cases);
-  const MachineGrade g = GradeMachine(command.machine, command.machine.string(), cases,
-                                      command.maxSteps);
-  if (!g.error.empty()) {
-    // A grader's script still gets its report of a machine that earns nothing.
-    if (command.format == Format::Gradescope) WriteGradescope(out, g);
-    if (command.format == Format::Vpl) WriteVpl(out, g);
-    err << "ERROR: " << g.errorLine << "\n";
-    return kExitUsage;
+  const Format format = command.format;
+  const std::vector<Format> formats = {Format::Text,  Format::Csv, Format::Json,       Format::JsonLines,
+                                       Format::JUnit, Format::Tap, Format::Gradescope, Format::Vpl};
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw CommandError("formato no válido para prueba");
   }
-  const int failed = g.total - g.passed;
-  switch (command.format) {
-    case Format::Text:
-      for (const CaseResult& r : g.cases) {
-        const CaseLine& c = *r.line;
+  const CasesFile cases = ReadCasesFile(command.cases);
+  const GradeTarget target{command.machine, ""};
+  const std::string name = command.machine.string();
+  // JUnit's head counts the failures before the first case: the machine is graded twice.
+  MachineGrade counted;
+  if (format == Format::JUnit) counted = GradeFromFile(target, name, cases, command.maxSteps, {});
+  // Rows are written as they are graded; a report that begins with its totals keeps its rendered
+  // rows, nothing more.
+  std::vector<std::string> rendered;
+  std::size_t number = 0;
+  const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
+    const CaseLine& c = *r.line;
+    if (!g.error.empty()) {
+      // A grader's script still gets its report of a machine that earns nothing.
+      if (format == Format::Gradescope) rendered.push_back(Rendered(GradescopeTest(g, r), true));
+      return;
+    }
+    if (number++ == 0) {
+      if (format == Format::Csv) {
+        CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
+      }
+      if (format == Format::Tap) {
+        WriteTapHead(out, cases.count);
+        WriteTapMachine(out, g.machine);
+      }
+      if (format == Format::JUnit) {
+        WriteJUnitHead(out, counted.total, counted.total - counted.passed, 0);
+        WriteJUnitSuiteHead(out, counted);
+      }
+    }
+    switch (format) {
+      case Format::Text:
         out << (r.ok ? "ok  " : "FALLA  ")
             << (c.hidden ? std::string("caso oculto") : Shown(c.input) + " " + c.written)
             << " (línea " << c.lineNumber << "): " << ObtainedText(r)
             << (r.ok ? "" : "; " + FailureText(r)) << "\n";
-      }
-      out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
-          << SummaryLine(g.passed, failed) << "\n";
-      break;
-    case Format::Csv:
-      CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
-      for (const CaseResult& r : g.cases) {
-        const CaseLine& c = *r.line;
+        break;
+      case Format::Csv:
         CsvRow(out, {std::to_string(c.lineNumber), c.hidden ? "oculto" : Shown(c.input),
-                     c.hidden ? VerdictWord(c.expected) : c.written,
+                     c.hidden ? ExpectedWord(c) : c.written,
                      c.hidden ? "oculto" : VerdictWord(r.obtained),
                      c.hidden ? "" : std::to_string(r.steps), r.ok ? "si" : "no",
                      PointsText(r.ok ? c.points : 0), r.ok ? "" : FailureText(r)});
-      }
+        break;
+      case Format::Json: rendered.push_back(CaseJson(g, r, true)); break;
+      case Format::JsonLines: rendered.push_back(CaseJson(g, r, false)); break;
+      case Format::JUnit: WriteJUnitCase(out, g, r); break;
+      case Format::Tap: WriteTapCase(out, g, r, number); break;
+      case Format::Gradescope: rendered.push_back(Rendered(GradescopeTest(g, r), true)); break;
+      case Format::Vpl: WriteVplCase(out, r); break;
+      default: break;
+    }
+  };
+  const MachineGrade g = GradeFromFile(target, name, cases, command.maxSteps, onResult);
+  if (format == Format::Gradescope) out << GradescopeJson(g, rendered);
+  if (format == Format::Vpl) WriteVplEnd(out, g);
+  if (!g.error.empty()) {
+    err << "ERROR: " << Printable(g.errorLine) << "\n";
+    return kExitUsage;
+  }
+  const int failed = g.total - g.passed;
+  switch (format) {
+    case Format::Text:
+      out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
+          << SummaryLine(g.passed, failed) << "\n";
       break;
-    case Format::Json: out << JsonText(GradeObject(g)); break;
-    case Format::JsonLines: out << JsonLine(GradeObject(g)); break;
-    case Format::JUnit: WriteJUnit(out, {g}); break;
-    case Format::Tap: WriteTap(out, {g}); break;
-    case Format::Gradescope: WriteGradescope(out, g); break;
-    case Format::Vpl: WriteVpl(out, g); break;
-    default: throw CommandError("formato no válido para prueba");
+    case Format::Json: out << GradeJson(g, rendered, true) << "\n"; break;
+    case Format::JsonLines: out << GradeJson(g, rendered, false) << "\n"; break;
+    case Format::JUnit: out << "  </testsuite>\n</testsuites>\n"; break;
+    default: break;
   }
   return failed == 0 ? kExitDone : kExitFailed;
 }
 
 int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
              const GradeProgress& progress) {
-  const std::vector<CaseLine> cases = ReadCasesFile(command.cases);
-  const std::vector<fs::path> machines = MachinesToGrade(command.targets, command.cases, err);
+  const Format format = command.format;
+  const std::vector<Format> formats = {Format::Text,      Format::Csv,   Format::Json,
+                                       Format::JsonLines, Format::JUnit, Format::Tap};
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw CommandError("formato no válido para califica");
+  }
+  const CasesFile cases = ReadCasesFile(command.cases);
+  const std::vector<GradeTarget> machines = MachinesToGrade(command.targets, command.cases, err);
   if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn o .txt)");
-  std::vector<MachineGrade> grades;
-  if (command.format == Format::Csv) CsvRow(out, kGradeColumns);
-  if (command.format == Format::Json) out << "[\n";
+  // JUnit's head counts every failure before the first suite: the machines are graded twice,
+  // first for their counts only.
+  const bool twice = format == Format::JUnit;
+  const std::size_t rounds = machines.size() * (twice ? 2 : 1);
+  std::size_t done = 0;
+  const auto report = [&](const GradeTarget& target) {
+    if (progress) progress(done++, rounds, Printable(target.path.filename().string()));
+  };
+  std::vector<MachineGrade> counted;
+  if (twice) {
+    int tests = 0, failures = 0, errors = 0;
+    for (const GradeTarget& target : machines) {
+      report(target);
+      const MachineGrade& g = counted.emplace_back(
+          GradeFromFile(target, target.path.string(), cases, command.maxSteps, {}));
+      tests += g.total;
+      (g.error.empty() ? failures : errors) += g.total - g.passed;
+    }
+    WriteJUnitHead(out, tests, failures, errors);
+  }
+  if (format == Format::Csv) CsvRow(out, kGradeColumns);
+  if (format == Format::Json) out << "[\n";
+  if (format == Format::Tap) WriteTapHead(out, cases.count * machines.size());
+  std::size_t number = 0;
   for (std::size_t k = 0; k < machines.size(); ++k) {
-    const std::string name = machines[k].string();
-    if (progress) progress(k, machines.size(), machines[k].filename().string());
-    MachineGrade g = GradeMachine(machines[k], name, cases, command.maxSteps);
-    // Rows are written as they are graded; JUnit and TAP need them all first.
-    switch (command.format) {
+    const GradeTarget& target = machines[k];
+    const std::string name = target.path.string();
+    report(target);
+    // Rows are written as they are graded; a JSON row keeps its rendered cases until its
+    // totals are known.
+    std::vector<std::string> rendered;
+    if (format == Format::Tap) WriteTapMachine(out, name);
+    if (format == Format::JUnit) WriteJUnitSuiteHead(out, counted[k]);
+    const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
+      switch (format) {
+        case Format::Json: rendered.push_back(CaseJson(g, r, true)); break;
+        case Format::JsonLines: rendered.push_back(CaseJson(g, r, false)); break;
+        case Format::JUnit: WriteJUnitCase(out, g, r); break;
+        case Format::Tap: WriteTapCase(out, g, r, ++number); break;
+        default: break;
+      }
+    };
+    const bool perCase = format != Format::Text && format != Format::Csv;
+    const MachineGrade g =
+        GradeFromFile(target, name, cases, command.maxSteps, perCase ? onResult : OnResult{});
+    switch (format) {
       case Format::Text: WriteGradeText(out, g); break;
       case Format::Csv: CsvRow(out, GradeFields(g)); break;
-      case Format::Json: {
-        std::string object = JsonText(GradeObject(g));
-        object.pop_back();
-        // Indented as an element of the array.
-        std::string indented = "  ";
-        for (const char c : object) indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
-        out << indented << (k + 1 < machines.size() ? ",\n" : "\n");
+      case Format::Json:
+        out << "  " << Indented(GradeJson(g, rendered, true), 2)
+            << (k + 1 < machines.size() ? ",\n" : "\n");
         break;
-      }
-      case Format::JsonLines: out << JsonLine(GradeObject(g)); break;
-      case Format::JUnit:
-      case Format::Tap: grades.push_back(std::move(g)); break;
-      default: throw CommandError("formato no válido para califica");
+      case Format::JsonLines: out << GradeJson(g, rendered, false) << "\n"; break;
+      case Format::JUnit: out << "  </testsuite>\n"; break;
+      default: break;
     }
     CheckOutput(out);
   }
-  if (progress) progress(machines.size(), machines.size(), "");
-  if (command.format == Format::Json) out << "]\n";
-  if (command.format == Format::JUnit) WriteJUnit(out, grades);
-  if (command.format == Format::Tap) WriteTap(out, grades);
+  if (progress) progress(rounds, rounds, "");
+  if (format == Format::Json) out << "]\n";
+  if (format == Format::JUnit) out << "</testsuites>\n";
   return kExitDone;
 }
 
