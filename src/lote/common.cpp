@@ -149,9 +149,23 @@ std::string JsonLine(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+// "-1", "2.25": a number a spreadsheet reads as one, not a formula.
+bool IsDecimalNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view part = dot == std::string_view::npos ? "1" : text.substr(dot + 1);
+  return DecimalNumber(whole, UINT64_MAX).has_value() && DecimalNumber(part, UINT64_MAX).has_value();
+}
+
+}  // namespace
+
 std::string CsvField(const std::string& text) {
   std::string field = Printable(text);
-  if (!field.empty() && std::string_view("=+-@").find(field[0]) != std::string_view::npos) {
+  if (!field.empty() && std::string_view("=+-@").find(field[0]) != std::string_view::npos &&
+      !IsDecimalNumber(field)) {
     field.insert(0, 1, '\'');
   }
   if (field.find_first_of(",\"") == std::string::npos) return field;

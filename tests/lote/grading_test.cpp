@@ -73,7 +73,7 @@ TEST(CasesFile, ABadLineIsNamedWithItsNumber) {
   };
   const std::vector<Row> rows = {
       {"unknown result", "<1011> acepta\n<0> quizas\n",
-       "línea 2: el resultado debe ser acepta, rechaza, aborta, bucle o limite"},
+       "línea 2: el resultado debe ser acepta, rechaza, aborta, bucle, limite o no_termina"},
       {"no result", "<1011>\n", "línea 1: el resultado debe ser"},
       {"steps not a number", "<1011> acepta ocho\n", "línea 1: no se entiende 'ocho'"},
       {"text after the steps", "<1011> acepta 8 9\n", "línea 1: no se entiende '9'"},
@@ -271,13 +271,13 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
   const Ran ran = Lote({"califica", cases.string(), given, "--formato", "csv"});
   EXPECT_EQ(ran.code, kExitDone) << ran.err;
   EXPECT_EQ(ran.out,
-            "maquina,aprobados,total,puntos,maximo,pasos,error\n" +
-                given + "VedOD-beto.TXT,3,3,4,4,52,\n" +
-                given + "VedOD-carla.trn,1,3,1,4,0,\n" +
-                given + "VedOD-dani.trn,0,3,0,4,0,Máquina dañada: tiene 100 bytes y una máquina ocupa 3401\n" +
-                given + "VedOD-eva.txt,0,3,0,4,0,\n" +
-                given + "ana.trn,3,3,4,4,52,\n" +
-                given + "hola.txt,0,3,0,4,0,Máquina dañada: no tiene estados\n");
+            "maquina,aprobados,total,puntos,maximo,pasos,error\r\n" +
+                given + "VedOD-beto.TXT,3,3,4,4,52,\r\n" +
+                given + "VedOD-carla.trn,1,3,1,4,0,\r\n" +
+                given + "VedOD-dani.trn,0,3,0,4,0,Máquina dañada: tiene 100 bytes y una máquina ocupa 3401\r\n" +
+                given + "VedOD-eva.txt,0,3,0,4,0,\r\n" +
+                given + "ana.trn,3,3,4,4,52,\r\n" +
+                given + "hola.txt,0,3,0,4,0,Máquina dañada: no tiene estados\r\n");
   EXPECT_NE(ran.err.find("aviso: se omite '" + given + "leeme.md': no es un archivo de máquina"),
             std::string::npos)
       << ran.err;
@@ -323,31 +323,67 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
                           Example("Palindromo") + ": 3 de 3 casos, 4 de 4 puntos, 52 pasos\n");
 }
 
-TEST(Califica, AMissingPathOrNoMachineAtAllIsExitTwo) {
+TEST(Califica, AMissingPathIsExitTwo) {
   TempFolder folder;
   const fs::path cases = folder / "casos.txt";
   WriteBytes(cases, "<0110> acepta\n");
+  const Ran ran = Lote({"califica", cases.string(), Example("Palindromo"), (folder / "nadie.trn").string()});
+  EXPECT_EQ(ran.code, kExitUsage);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "ERROR: no se puede leer '" + (folder / "nadie.trn").string() + "': no existe\n");
+}
+
+// A path given that holds no machine is a student without grades, not a path left out: it has
+// its row with the reason, and only what a folder holds besides machines is left out.
+TEST(Califica, EveryPathGivenHasItsRow) {
+  TempFolder folder;
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n<10> rechaza\n");
   fs::create_directory(folder / "vacia");
+  fs::create_directory(folder / "sin_maquinas");
+  WriteBytes(folder / "sin_maquinas" / "leeme.md", "hola");
   WriteBytes(folder / "notas.pdf", "%PDF");
+  fs::copy_file(kData / "VedOD-corto.trn", folder / "VedOD-corto.trn");
   struct Row {
     const char* name;
-    std::vector<std::string> targets;
-    const char* message;
+    std::string path;
+    const char* error;
   };
   const std::vector<Row> rows = {
-      {"a missing path", {Example("Palindromo"), (folder / "nadie.trn").string()},
-       "no se puede leer '"},
-      {"an empty folder", {(folder / "vacia").string()}, "no hay ninguna máquina que calificar"},
-      {"no machine file", {(folder / "notas.pdf").string()}, "no hay ninguna máquina que calificar"},
+      {"an empty folder", (folder / "vacia").string(), "la carpeta no tiene ninguna máquina (.trn o .txt)"},
+      {"a folder of other files", (folder / "sin_maquinas").string(),
+       "la carpeta no tiene ninguna máquina (.trn o .txt)"},
+      {"a file of another kind", (folder / "notas.pdf").string(), "no es un archivo de máquina (.trn o .txt)"},
+      {"a damaged machine", (folder / "VedOD-corto.trn").string(),
+       "Máquina dañada: tiene 100 bytes y una máquina ocupa 3401"},
+      {"a machine", Example("Palindromo"), ""},
   };
-  for (const Row& row : rows) {
-    std::vector<std::string> args = {"califica", cases.string()};
-    args.insert(args.end(), row.targets.begin(), row.targets.end());
-    const Ran ran = Lote(args);
-    EXPECT_EQ(ran.code, kExitUsage) << row.name;
-    EXPECT_EQ(ran.out, "") << row.name;
-    EXPECT_NE(ran.err.find("ERROR: " + std::string(row.message)), std::string::npos) << row.name << ran.err;
+  std::vector<std::string> args = {"califica", cases.string()};
+  for (const Row& row : rows) args.push_back(row.path);
+  for (const char* format : {"texto", "csv", "json", "jsonl", "junit", "tap"}) {
+    std::vector<std::string> withFormat = args;
+    withFormat.insert(withFormat.end(), {"--formato", format});
+    const Ran ran = Lote(withFormat);
+    EXPECT_EQ(ran.code, kExitDone) << format << ran.err;
+    for (const Row& row : rows) {
+      EXPECT_NE(ran.out.find(row.path), std::string::npos) << format << ": " << row.name << "\n" << ran.out;
+      if (*row.error) EXPECT_NE(ran.out.find(row.error), std::string::npos) << format << ": " << row.name;
+    }
+    // The file a folder holds besides machines is the only one left out, with a warning.
+    EXPECT_EQ(ran.err, "aviso: se omite '" + (folder / "sin_maquinas" / "leeme.md").string() +
+                           "': no es un archivo de máquina (.trn o .txt)\n")
+        << format;
   }
+  const Ran rowsOnly = Lote(args);
+  std::vector<std::string> expected;
+  for (const Row& row : rows) {
+    expected.push_back(row.path + ": " +
+                       (*row.error ? "ERROR: " + std::string(row.error) : "2 de 2 casos, 2 de 2 puntos, 17 pasos"));
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(rowsOnly.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(Califica, TapAndJUnitCountEveryCase) {
