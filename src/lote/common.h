@@ -27,7 +27,8 @@ CommandError ReadError(const std::filesystem::path& path, const std::string& rea
 std::string ValidUtf8(std::string_view text);
 // Text for a terminal or a line-based reader (UTF-8, one line): what would move the cursor, end
 // a line, recolour the terminal or reorder the text is written as an escape instead: "\n", "\r",
-// "\t", "\x1b", "\u2028". Bytes that do not form UTF-8 become U+FFFD.
+// "\t", "\x1b", "\u2028" (U+FFFE and U+FFFF too). Bytes that do not form UTF-8 become U+FFFD.
+// The result holds only characters XML 1.0 allows.
 std::string Printable(std::string_view text);
 // Windows-1252 bytes for a reader: UTF-8, with control characters as U+FFFD.
 std::string Shown(std::string_view bytes);

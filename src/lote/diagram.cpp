@@ -76,7 +76,8 @@ constexpr std::size_t kMaxDotMessageBytes = 64 * 1024;
 
 std::string DiagramDot(const MachineDefinition& machine) {
   const StateGraph graph = BuildStateGraph(machine);
-  const std::string name = machine.name.empty() ? "MT" : ValidUtf8(machine.name);
+  // The name comes from a file name: any byte but '/' may be in it, and the SVG must stay XML.
+  const std::string name = machine.name.empty() ? "MT" : Printable(machine.name);
   const std::string title = graph.description.empty() ? name : Shown(graph.description);
   std::string dot = "digraph \"" + DotEscaped(name) + "\" {\n";
   dot += "  graph [rankdir=LR, nodesep=0.6, label=\"" + DotEscaped(title) +

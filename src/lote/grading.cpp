@@ -147,12 +147,15 @@ std::string CaseJson(const MachineGrade& g, const CaseResult& r, bool pretty) {
 
 // --- formats written case by case ----------------------------------------------------------------
 
-// TAP descriptions end at '#', which starts a directive; no consumer reads one in U+FF03.
+// TAP descriptions end at '#', which starts a directive: '#' is written as U+FF03, which no
+// consumer reads as one, escaped or not; a backslash is TAP's escape of itself.
 std::string TapText(const std::string& text) {
   std::string escaped;
   for (const char c : Printable(text)) {
     if (c == '#') {
       escaped += "\uFF03";
+    } else if (c == '\\') {
+      escaped += "\\\\";
     } else {
       escaped += c;
     }

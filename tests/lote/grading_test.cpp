@@ -367,7 +367,9 @@ TEST(Califica, EveryPathGivenHasItsRow) {
     EXPECT_EQ(ran.code, kExitDone) << format << ran.err;
     for (const Row& row : rows) {
       EXPECT_NE(ran.out.find(row.path), std::string::npos) << format << ": " << row.name << "\n" << ran.out;
-      if (*row.error) EXPECT_NE(ran.out.find(row.error), std::string::npos) << format << ": " << row.name;
+      if (*row.error) {
+        EXPECT_NE(ran.out.find(row.error), std::string::npos) << format << ": " << row.name;
+      }
     }
     // The file a folder holds besides machines is the only one left out, with a warning.
     EXPECT_EQ(ran.err, "aviso: se omite '" + (folder / "sin_maquinas" / "leeme.md").string() +
