@@ -433,3 +433,98 @@ TEST(Califica, ReportsProgressForEveryMachine) {
 
 }  // namespace
 }  // namespace mtsim::lote
+
+namespace mtsim::lote {
+namespace {
+
+using namespace testing;
+
+// -o onto a file the command reads, however the path is spelled, is refused before anything is
+// written, and the input stays byte for byte.
+TEST(Output, NeverOverOneOfTheInputs) {
+  TempFolder folder;
+  const fs::path entregas = folder / "entregas";
+  fs::create_directory(entregas);
+  const fs::path machine = entregas / "VedOD-ana.trn";
+  fs::copy_file(Example("Palindromo"), machine);
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n");
+  fs::create_hard_link(machine, folder / "enlace_duro.trn");
+  fs::create_symlink(cases, folder / "enlace.txt");
+  const std::string m = machine.string(), c = cases.string();
+  const std::string otherSpelling = (entregas / ".." / "entregas" / "." / "VedOD-ana.trn").string();
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    fs::path input;  // the file the output would have replaced
+  };
+  const std::vector<Row> rows = {
+      {"prueba onto its cases", {"prueba", m, c, "-o", c}, cases},
+      {"prueba onto its machine, spelled otherwise", {"prueba", m, c, "-o", otherSpelling}, machine},
+      {"califica onto a machine of a folder", {"califica", c, entregas.string(), "--formato", "csv", "-o", m}, machine},
+      {"califica onto a hard link of a machine", {"califica", c, m, "-o", (folder / "enlace_duro.trn").string()}, machine},
+      {"califica onto a symbolic link to its cases", {"califica", c, m, "-o", (folder / "enlace.txt").string()}, cases},
+      {"ejecuta onto its machine", {"ejecuta", m, "<0110>", "--salida", m}, machine},
+      {"complejidad onto its machine", {"complejidad", m, "<0>", "<00>", "<000>", "<0000>", "-o", m}, machine},
+      {"valida onto a file it checks", {"valida", Example("Palindromo"), m, "-o", otherSpelling}, machine},
+      {"diagrama onto its machine", {"diagrama", m, "-o", m}, machine},
+      {"convierte onto its source", {"convierte", m, otherSpelling, "--forzar"}, machine},
+  };
+  const std::string machineBytes = ReadBytes(machine), casesBytes = ReadBytes(cases);
+  for (const Row& row : rows) {
+    const Ran ran = Lote(row.args);
+    EXPECT_EQ(ran.code, kExitUsage) << row.name << ran.err;
+    EXPECT_NE(ran.err.find("que la orden lee; elija otro archivo de salida"), std::string::npos)
+        << row.name << ": " << ran.err;
+    EXPECT_EQ(ReadBytes(machine), machineBytes) << row.name;
+    EXPECT_EQ(ReadBytes(cases), casesBytes) << row.name;
+  }
+  // Another file next to them is written as ever.
+  const Ran elsewhere = Lote({"califica", c, entregas.string(), "-o", (folder / "notas.txt").string()});
+  EXPECT_EQ(elsewhere.code, kExitDone) << elsewhere.err;
+  EXPECT_EQ(ReadBytes(folder / "notas.txt"), m + ": 1 de 1 casos, 1 de 1 puntos, 14 pasos\n");
+}
+
+// no_termina is met by a loop and by the step limit, by nothing that halts.
+TEST(Prueba, NotHaltingPassesOnALoopOrTheLimit) {
+  TempFolder folder;
+  const std::string bouncer = WriteMachine(folder.path(), "VedOD-rebote.txt", Bouncer());
+  const std::string counter = WriteMachine(folder.path(), "VedOD-cuenta.txt", Counter());
+  struct Row {
+    const char* name;
+    std::string machine;
+    const char* line;
+    bool ok;
+    const char* why;
+  };
+  const std::vector<Row> rows = {
+      {"a loop", bouncer, "<11> no_termina", true, ""},
+      {"the limit", counter, "<0000000000000000000000 no_termina", true, ""},
+      {"the limit with its steps", counter, "<0000000000000000000000 no_termina pasos=1000", true, ""},
+      {"an acceptance", Example("Palindromo"), "<0110> no_termina", false,
+       "se esperaba no_termina y resulta acepta"},
+      {"a rejection", Example("Palindromo"), "<0111> no_termina", false,
+       "se esperaba no_termina y resulta rechaza"},
+      {"an abort", Example("Paridad_aborta"), "<1101> no_termina", false,
+       "se esperaba no_termina y resulta aborta"},
+  };
+  for (const Row& row : rows) {
+    const std::vector<CaseLine> cases = ParseCases(row.line, "casos.txt");
+    const MachineGrade g = GradeMachine(row.machine, row.machine, cases, 1000);
+    ASSERT_EQ(g.error, "") << row.name;
+    ASSERT_EQ(g.cases.size(), 1u);
+    EXPECT_EQ(g.cases[0].ok, row.ok) << row.name << ": " << VerdictWord(g.cases[0].obtained);
+    EXPECT_EQ(g.cases[0].why, row.why) << row.name;
+  }
+  // The expectation is named as written in every report.
+  const fs::path file = folder / "casos.txt";
+  WriteBytes(file, "<11> no_termina oculto\n");
+  const Ran csv = Lote({"prueba", bouncer, file.string(), "--formato", "csv", "--max-pasos", "1000"});
+  EXPECT_EQ(csv.code, kExitDone) << csv.err;
+  EXPECT_NE(csv.out.find("\r\n1,oculto,no_termina,oculto,,si,1,\r\n"), std::string::npos) << csv.out;
+  const Ran asJson = Lote({"prueba", bouncer, file.string(), "--formato", "json", "--max-pasos", "1000"});
+  EXPECT_EQ(json::parse(asJson.out)["casos"][0]["esperado"]["resultado"], "no_termina");
+}
+
+}  // namespace
+}  // namespace mtsim::lote
