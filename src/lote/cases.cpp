@@ -68,8 +68,9 @@ std::size_t ForEachCase(std::string_view content, const std::string& name,
     content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto fail = [&](const std::string& why) {
-      return CommandError("no se puede leer '" + Printable(name) + "': línea " +
-                          std::to_string(number) + ": " + why);
+      // The reason may quote the line: shown printable whole.
+      return CommandError(Printable("no se puede leer '" + name + "': línea " +
+                                    std::to_string(number) + ": " + why));
     };
     std::vector<std::string_view> fields = Fields(line);
     for (std::size_t k = 0; k < fields.size(); ++k) {
