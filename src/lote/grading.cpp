@@ -115,36 +115,6 @@ std::string Indented(std::string_view text, int spaces) {
   return indented;
 }
 
-// A graded machine as JSON, its cases given as their JSON texts (pretty or on one line as the
-// object is): the cases are rendered as they are graded, never kept as objects.
-std::string GradeJson(const MachineGrade& g, const std::vector<std::string>& cases, bool pretty) {
-  const json head{{"maquina", ValidUtf8(g.machine)},
-                  {"aprobados", g.passed},
-                  {"total", g.total},
-                  {"puntos", PointsValue(g.points)},
-                  {"maximo", PointsValue(g.maximum)},
-                  {"pasos", g.steps},
-                  {"error", g.error},
-                  {"casos", json::array()}};
-  std::string text = Rendered(head, pretty);
-  const std::string empty = "[]";
-  const std::size_t at = text.rfind(empty);
-  std::string list = "[";
-  for (std::size_t k = 0; k < cases.size(); ++k) {
-    if (pretty) {
-      list += (k ? ",\n    " : "\n    ") + Indented(cases[k], 4);
-    } else {
-      list += (k ? "," : "") + cases[k];
-    }
-  }
-  list += pretty && !cases.empty() ? "\n  ]" : "]";
-  return text.replace(at, empty.size(), list);
-}
-
-std::string CaseJson(const MachineGrade& g, const CaseResult& r, bool pretty) {
-  return Rendered(CaseObject(g, r), pretty);
-}
-
 // --- formats written case by case ----------------------------------------------------------------
 
 // TAP descriptions end at '#', which starts a directive: '#' is written as U+FF03, which no
@@ -230,22 +200,6 @@ json GradescopeTest(const MachineGrade& g, const CaseResult& r) {
                                           : ObtainedText(r) + "; " + FailureText(r)},
               {"visibility", c.hidden ? "hidden" : "visible"}};
 }
-std::string GradescopeJson(const MachineGrade& g, const std::vector<std::string>& tests) {
-  const int failed = g.total - g.passed;
-  std::string text = JsonText(json{{"score", PointsValue(g.points)},
-                                   {"output", g.error.empty() ? SummaryLine(g.passed, failed)
-                                                              : "ERROR: " + g.error},
-                                   {"tests", json::array()}});
-  // Rendered alone, each test is one level shallower than in the list.
-  const std::string empty = "[]";
-  std::string list = "[";
-  for (std::size_t k = 0; k < tests.size(); ++k) {
-    list += (k ? ",\n    " : "\n    ") + Indented(tests[k], 4);
-  }
-  list += tests.empty() ? "]" : "\n  ]";
-  return text.replace(text.rfind(empty), empty.size(), list);
-}
-
 const std::vector<std::string> kGradeColumns = {"maquina", "aprobados", "total", "puntos",
                                                 "maximo", "pasos", "error"};
 std::vector<std::string> GradeFields(const MachineGrade& g) {
@@ -333,42 +287,54 @@ std::vector<GradeTarget> MachinesToGrade(const std::vector<fs::path>& targets,
 }
 
 using CaseVisitor = std::function<void(const CaseLine&)>;
+using CaseList = std::function<void(const CaseVisitor&)>;
 using OnResult = std::function<void(const MachineGrade&, const CaseResult&)>;
 
-// Grades one machine case by case: onResult (when given) sees each result while it is the only
-// one held. A machine that cannot be graded (refusal, a file that is no machine) gets one failed
-// result per case, its error as the reason. The grade returned holds no cases.
-MachineGrade GradeEach(const GradeTarget& target, const std::string& name,
-                       const std::function<void(const CaseVisitor&)>& forEachCase,
-                       std::size_t count, std::uint64_t maximum, std::uint32_t maxSteps,
-                       const OnResult& onResult) {
-  MachineGrade grade;
+// A machine to grade, read once: its file, or in its grade the reason it has no grades.
+struct LoadedMachine {
+  MachineGrade grade;  // the name, the totals of nothing passed, the error; no results
+  std::optional<MachineFile> file;
+};
+
+LoadedMachine LoadMachine(const GradeTarget& target, const std::string& name, std::size_t count,
+                          std::uint64_t maximum) {
+  LoadedMachine loaded;
+  MachineGrade& grade = loaded.grade;
   grade.machine = name;
   grade.total = static_cast<int>(count);
   grade.maximum = maximum;
-  std::optional<MachineFile> file;
   if (!target.refusal.empty()) {
     grade.error = target.refusal;
     grade.errorLine = Quoted(target.path) + ": " + target.refusal;
-  } else {
-    try {
-      file = ReadMachinePath(target.path);
-    } catch (const DamagedMachine& damaged) {
-      grade.error = "Máquina dañada: " + damaged.reason;
-      grade.errorLine = damaged.what();
-    } catch (const CommandError& error) {
-      grade.error = grade.errorLine = error.what();
-    }
+    return loaded;
   }
-  if (!file) {
+  try {
+    loaded.file = ReadMachinePath(target.path);
+  } catch (const DamagedMachine& damaged) {
+    grade.error = "Máquina dañada: " + damaged.reason;
+    grade.errorLine = damaged.what();
+  } catch (const CommandError& error) {
+    grade.error = grade.errorLine = error.what();
+  }
+  return loaded;
+}
+
+// Grades a loaded machine case by case: onResult (when given) sees each result while it is the
+// only one held. A machine that cannot be graded gets one failed result per case, its error as
+// the reason. The grade returned holds no results.
+MachineGrade GradeLoaded(const LoadedMachine& loaded, const CaseList& forEachCase,
+                         std::uint32_t maxSteps, const OnResult& onResult) {
+  MachineGrade grade = loaded.grade;
+  if (!loaded.file) {
     forEachCase([&](const CaseLine& c) {
       if (onResult) onResult(grade, CaseResult{&c, RunVerdict::Rejects, 0, {}, false, grade.error});
     });
     return grade;
   }
-  const FastMachine fast = PrecomputeMachine(file->machine);
+  const MachineDefinition& machine = loaded.file->machine;
+  const FastMachine fast = PrecomputeMachine(machine);
   forEachCase([&](const CaseLine& c) {
-    const CaseResult result = RunCase(file->machine, fast, c, maxSteps);
+    const CaseResult result = RunCase(machine, fast, c, maxSteps);
     if (result.ok) {
       ++grade.passed;
       grade.points += c.points;
@@ -379,11 +345,57 @@ MachineGrade GradeEach(const GradeTarget& target, const std::string& name,
   return grade;
 }
 
-MachineGrade GradeFromFile(const GradeTarget& target, const std::string& name,
-                           const CasesFile& cases, std::uint32_t maxSteps, const OnResult& onResult) {
-  return GradeEach(
-      target, name, [&cases](const CaseVisitor& visit) { cases.ForEach(visit); }, cases.count,
-      cases.maximum, maxSteps, onResult);
+CaseList CasesOf(const CasesFile& cases) {
+  return [&cases](const CaseVisitor& visit) { cases.ForEach(visit); };
+}
+
+// A JSON object whose last member is a list, written one element at a time: the members before
+// the list first, each element as it comes, then the end. indent: spaces before every line but
+// the first (an object inside the list of califica's rows).
+class StreamedJsonList {
+ public:
+  StreamedJsonList(std::ostream& out, const json& head, bool pretty, int indent)
+      : out_(out), pretty_(pretty), indent_(indent) {
+    const std::string text = Rendered(head, pretty);
+    const std::size_t at = text.rfind("[]");
+    out_ << Indented(text.substr(0, at), indent_) << "[";
+    end_ = text.substr(at + 2);
+  }
+  void Add(const json& element) {
+    const std::string row = Rendered(element, pretty_);
+    if (pretty_) {
+      out_ << Indented((any_ ? ",\n    " : "\n    ") + Indented(row, 4), indent_);
+    } else {
+      out_ << (any_ ? "," : "") << row;
+    }
+    any_ = true;
+  }
+  void Close() { out_ << Indented((pretty_ && any_ ? "\n  ]" : "]") + end_, indent_); }
+
+ private:
+  std::ostream& out_;
+  bool pretty_;
+  int indent_;
+  std::string end_;
+  bool any_ = false;
+};
+
+json GradeHead(const MachineGrade& g) {
+  return json{{"maquina", ValidUtf8(g.machine)},
+              {"aprobados", g.passed},
+              {"total", g.total},
+              {"puntos", PointsValue(g.points)},
+              {"maximo", PointsValue(g.maximum)},
+              {"pasos", g.steps},
+              {"error", g.error},
+              {"casos", json::array()}};
+}
+
+json GradescopeHead(const MachineGrade& g) {
+  return json{{"score", PointsValue(g.points)},
+              {"output", g.error.empty() ? SummaryLine(g.passed, g.total - g.passed)
+                                         : "ERROR: " + g.error},
+              {"tests", json::array()}};
 }
 
 }  // namespace
@@ -393,13 +405,12 @@ MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
   std::uint64_t maximum = 0;
   for (const CaseLine& c : cases) maximum += c.points;
   std::vector<CaseResult> results;
-  MachineGrade grade = GradeEach(
-      GradeTarget{machine, ""}, name,
+  MachineGrade grade = GradeLoaded(
+      LoadMachine(GradeTarget{machine, ""}, name, cases.size(), maximum),
       [&cases](const CaseVisitor& visit) {
         for (const CaseLine& c : cases) visit(c);
       },
-      cases.size(), maximum, maxSteps,
-      [&results](const MachineGrade&, const CaseResult& r) { results.push_back(r); });
+      maxSteps, [&results](const MachineGrade&, const CaseResult& r) { results.push_back(r); });
   grade.cases = std::move(results);
   return grade;
 }
@@ -412,35 +423,41 @@ int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
     throw CommandError("formato no válido para prueba");
   }
   const CasesFile cases = ReadCasesFile(command.cases);
-  const GradeTarget target{command.machine, ""};
-  const std::string name = command.machine.string();
-  // JUnit's head counts the failures before the first case: the machine is graded twice.
-  MachineGrade counted;
-  if (format == Format::JUnit) counted = GradeFromFile(target, name, cases, command.maxSteps, {});
-  // Rows are written as they are graded; a report that begins with its totals keeps its rendered
-  // rows, nothing more.
-  std::vector<std::string> rendered;
+  const LoadedMachine loaded =
+      LoadMachine(GradeTarget{command.machine, ""}, command.machine.string(), cases.count, cases.maximum);
+  const bool damaged = !loaded.grade.error.empty();
+  // A grader's script still gets its report of a machine that earns nothing.
+  if (damaged && format != Format::Gradescope && format != Format::Vpl) {
+    err << "ERROR: " << Printable(loaded.grade.errorLine) << "\n";
+    return kExitUsage;
+  }
+  // A report that begins with its totals has them from a first grading, so that no report keeps
+  // the results of its cases.
+  const bool totalsFirst = format == Format::JUnit || format == Format::Json ||
+                           format == Format::JsonLines || format == Format::Gradescope;
+  const MachineGrade totals =
+      totalsFirst ? GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {}) : loaded.grade;
+  std::optional<StreamedJsonList> list;
+  switch (format) {
+    case Format::Csv:
+      CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
+      break;
+    case Format::Tap:
+      WriteTapHead(out, cases.count);
+      WriteTapMachine(out, totals.machine);
+      break;
+    case Format::JUnit:
+      WriteJUnitHead(out, totals.total, totals.total - totals.passed, 0);
+      WriteJUnitSuiteHead(out, totals);
+      break;
+    case Format::Json: list.emplace(out, GradeHead(totals), true, 0); break;
+    case Format::JsonLines: list.emplace(out, GradeHead(totals), false, 0); break;
+    case Format::Gradescope: list.emplace(out, GradescopeHead(totals), true, 0); break;
+    default: break;
+  }
   std::size_t number = 0;
   const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
     const CaseLine& c = *r.line;
-    if (!g.error.empty()) {
-      // A grader's script still gets its report of a machine that earns nothing.
-      if (format == Format::Gradescope) rendered.push_back(Rendered(GradescopeTest(g, r), true));
-      return;
-    }
-    if (number++ == 0) {
-      if (format == Format::Csv) {
-        CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
-      }
-      if (format == Format::Tap) {
-        WriteTapHead(out, cases.count);
-        WriteTapMachine(out, g.machine);
-      }
-      if (format == Format::JUnit) {
-        WriteJUnitHead(out, counted.total, counted.total - counted.passed, 0);
-        WriteJUnitSuiteHead(out, counted);
-      }
-    }
     switch (format) {
       case Format::Text:
         out << (r.ok ? "ok  " : "FALLA  ")
@@ -455,33 +472,33 @@ int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
                      c.hidden ? "" : std::to_string(r.steps), r.ok ? "si" : "no",
                      PointsText(r.ok ? c.points : 0), r.ok ? "" : FailureText(r)});
         break;
-      case Format::Json: rendered.push_back(CaseJson(g, r, true)); break;
-      case Format::JsonLines: rendered.push_back(CaseJson(g, r, false)); break;
+      case Format::Json:
+      case Format::JsonLines: list->Add(CaseObject(g, r)); break;
       case Format::JUnit: WriteJUnitCase(out, g, r); break;
-      case Format::Tap: WriteTapCase(out, g, r, number); break;
-      case Format::Gradescope: rendered.push_back(Rendered(GradescopeTest(g, r), true)); break;
-      case Format::Vpl: WriteVplCase(out, r); break;
+      case Format::Tap: WriteTapCase(out, g, r, ++number); break;
+      case Format::Gradescope: list->Add(GradescopeTest(g, r)); break;
+      case Format::Vpl:
+        if (!damaged) WriteVplCase(out, r);
+        break;
       default: break;
     }
   };
-  const MachineGrade g = GradeFromFile(target, name, cases, command.maxSteps, onResult);
-  if (format == Format::Gradescope) out << GradescopeJson(g, rendered);
+  const MachineGrade g = GradeLoaded(loaded, CasesOf(cases), command.maxSteps, onResult);
+  if (list) {
+    list->Close();
+    out << "\n";
+  }
   if (format == Format::Vpl) WriteVplEnd(out, g);
-  if (!g.error.empty()) {
+  if (damaged) {
     err << "ERROR: " << Printable(g.errorLine) << "\n";
     return kExitUsage;
   }
   const int failed = g.total - g.passed;
-  switch (format) {
-    case Format::Text:
-      out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
-          << SummaryLine(g.passed, failed) << "\n";
-      break;
-    case Format::Json: out << GradeJson(g, rendered, true) << "\n"; break;
-    case Format::JsonLines: out << GradeJson(g, rendered, false) << "\n"; break;
-    case Format::JUnit: out << "  </testsuite>\n</testsuites>\n"; break;
-    default: break;
+  if (format == Format::Text) {
+    out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
+        << SummaryLine(g.passed, failed) << "\n";
   }
+  if (format == Format::JUnit) out << "  </testsuite>\n</testsuites>\n";
   return failed == 0 ? kExitDone : kExitFailed;
 }
 
@@ -496,23 +513,28 @@ int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
   const CasesFile cases = ReadCasesFile(command.cases);
   const std::vector<GradeTarget> machines = MachinesToGrade(command.targets, command.cases, err);
   if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn o .txt)");
-  // JUnit's head counts every failure before the first suite: the machines are graded twice,
-  // first for their counts only.
-  const bool twice = format == Format::JUnit;
-  const std::size_t rounds = machines.size() * (twice ? 2 : 1);
+  const auto load = [&](const GradeTarget& target) {
+    return LoadMachine(target, target.path.string(), cases.count, cases.maximum);
+  };
+  // JUnit's head counts every failure before the first suite: every machine is graded first for
+  // its counts only, and kept as read for the second grading.
+  const bool countsFirst = format == Format::JUnit;
+  const std::size_t rounds = machines.size() * (countsFirst ? 2 : 1);
   std::size_t done = 0;
   const auto report = [&](const GradeTarget& target) {
     if (progress) progress(done++, rounds, Printable(target.path.filename().string()));
   };
-  std::vector<MachineGrade> counted;
-  if (twice) {
+  std::vector<LoadedMachine> counted;
+  if (countsFirst) {
     int tests = 0, failures = 0, errors = 0;
     for (const GradeTarget& target : machines) {
       report(target);
-      const MachineGrade& g = counted.emplace_back(
-          GradeFromFile(target, target.path.string(), cases, command.maxSteps, {}));
+      LoadedMachine& loaded = counted.emplace_back(load(target));
+      const MachineGrade g = GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {});
       tests += g.total;
       (g.error.empty() ? failures : errors) += g.total - g.passed;
+      // The suite's head needs the counts of its own machine.
+      loaded.grade.passed = g.passed;
     }
     WriteJUnitHead(out, tests, failures, errors);
   }
@@ -522,17 +544,23 @@ int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
   std::size_t number = 0;
   for (std::size_t k = 0; k < machines.size(); ++k) {
     const GradeTarget& target = machines[k];
-    const std::string name = target.path.string();
     report(target);
-    // Rows are written as they are graded; a JSON row keeps its rendered cases until its
-    // totals are known.
-    std::vector<std::string> rendered;
-    if (format == Format::Tap) WriteTapMachine(out, name);
-    if (format == Format::JUnit) WriteJUnitSuiteHead(out, counted[k]);
+    LoadedMachine loaded = countsFirst ? std::move(counted[k]) : load(target);
+    std::optional<StreamedJsonList> list;
+    if (format == Format::Json || format == Format::JsonLines) {
+      // The totals first, from a first grading of the machine.
+      const bool pretty = format == Format::Json;
+      if (pretty) out << "  ";
+      list.emplace(out, GradeHead(GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {})),
+                   pretty, pretty ? 2 : 0);
+    }
+    if (format == Format::Tap) WriteTapMachine(out, loaded.grade.machine);
+    if (format == Format::JUnit) WriteJUnitSuiteHead(out, loaded.grade);
+    loaded.grade.passed = 0;
     const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
       switch (format) {
-        case Format::Json: rendered.push_back(CaseJson(g, r, true)); break;
-        case Format::JsonLines: rendered.push_back(CaseJson(g, r, false)); break;
+        case Format::Json:
+        case Format::JsonLines: list->Add(CaseObject(g, r)); break;
         case Format::JUnit: WriteJUnitCase(out, g, r); break;
         case Format::Tap: WriteTapCase(out, g, r, ++number); break;
         default: break;
@@ -540,15 +568,18 @@ int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
     };
     const bool perCase = format != Format::Text && format != Format::Csv;
     const MachineGrade g =
-        GradeFromFile(target, name, cases, command.maxSteps, perCase ? onResult : OnResult{});
+        GradeLoaded(loaded, CasesOf(cases), command.maxSteps, perCase ? onResult : OnResult{});
     switch (format) {
       case Format::Text: WriteGradeText(out, g); break;
       case Format::Csv: CsvRow(out, GradeFields(g)); break;
       case Format::Json:
-        out << "  " << Indented(GradeJson(g, rendered, true), 2)
-            << (k + 1 < machines.size() ? ",\n" : "\n");
+        list->Close();
+        out << (k + 1 < machines.size() ? ",\n" : "\n");
         break;
-      case Format::JsonLines: out << GradeJson(g, rendered, false) << "\n"; break;
+      case Format::JsonLines:
+        list->Close();
+        out << "\n";
+        break;
       case Format::JUnit: out << "  </testsuite>\n"; break;
       default: break;
     }

@@ -528,3 +528,36 @@ TEST(Prueba, NotHaltingPassesOnALoopOrTheLimit) {
 
 }  // namespace
 }  // namespace mtsim::lote
+
+namespace mtsim::lote {
+namespace {
+
+using namespace testing;
+
+// The JSON reports are written case by case; what they write is JSON's own layout all the same.
+TEST(Califica, JsonWrittenCaseByCaseIsLaidOutAsAWholeDocument) {
+  TempFolder folder;
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n<1001001> acepta 35 puntos=2\n<10> rechaza oculto\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"prueba", Example("Palindromo"), cases.string(), "--formato", "json"},
+      {"prueba", Example("Palindromo"), cases.string(), "--formato", "gradescope"},
+      {"califica", cases.string(), Example("Palindromo"), (kData / "VedOD-corto.trn").string(),
+       Example("Ceros_unos"), "--formato", "json"},
+  };
+  for (const auto& args : commands) {
+    const Ran ran = Lote(args);
+    EXPECT_EQ(ran.out, nlohmann::ordered_json::parse(ran.out).dump(2) + "\n") << args[0] << " " << args.back();
+  }
+  const Ran lines = Lote({"califica", cases.string(), Example("Palindromo"), Example("Ceros_unos"),
+                          "--formato", "jsonl"});
+  std::istringstream in(lines.out);
+  int count = 0;
+  for (std::string line; std::getline(in, line); ++count) {
+    EXPECT_EQ(line, nlohmann::ordered_json::parse(line).dump());
+  }
+  EXPECT_EQ(count, 2);
+}
+
+}  // namespace
+}  // namespace mtsim::lote
