@@ -207,7 +207,9 @@ TEST_F(HostileNamesTest, JsonKeepsTheNamesThemselves) {
     }
     ASSERT_EQ(rows.size(), HostileNames().size()) << format;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-      if (HostileNames()[k].exactInJson) EXPECT_EQ(rows[k]["maquina"], HostileNames()[k].file) << format;
+      if (HostileNames()[k].exactInJson) {
+        EXPECT_EQ(rows[k]["maquina"], HostileNames()[k].file) << format;
+      }
       EXPECT_EQ(rows[k]["casos"].size(), 2u);
     }
   }
@@ -244,6 +246,19 @@ TEST_F(HostileNamesTest, ProgressAndErrorLinesAreOneLineEach) {
     const Ran ran = Lote({"ejecuta", "no-" + name.file, "<1>"});
     EXPECT_EQ(ran.code, kExitUsage);
     EXPECT_EQ(ran.err, "ERROR: no se puede leer 'no-" + name.shown + "': no existe\n") << name.what;
+  }
+}
+
+// The diagram's title is the machine's name: Graphviz's SVG of it stays XML.
+TEST_F(HostileNamesTest, SvgDiagramsAreWellFormedXml) {
+  if (std::system("command -v dot > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Graphviz";
+  for (const HostileName& name : HostileNames()) {
+    const Ran ran = Lote({"diagrama", (folder_.path() / name.file).string(), "--formato", "svg"});
+    ASSERT_EQ(ran.code, kExitDone) << name.what << ran.err;
+    const json seen = ReadBack("xml", ran.out, scratch_.path());
+    EXPECT_FALSE(seen.contains("refused")) << name.what << ": " << seen.dump();
+    const std::string dot = Lote({"diagrama", (folder_.path() / name.file).string()}).out;
+    EXPECT_TRUE(OnlyPrintableLines(dot)) << name.what;
   }
 }
 

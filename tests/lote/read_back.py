@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Reads a report of mtsim-lote back with real parsers and prints what they saw as JSON.
 
-read_back.py csv|junit|tap FILE
+read_back.py csv|junit|tap|xml FILE
 
 csv:   Python's csv module (strict), and whether every line ends in CR LF.
-junit: xml.etree (expat), which refuses a document that is not well-formed XML 1.0.
+junit, xml: xml.etree (expat), which refuses a document that is not well-formed XML 1.0.
 tap:   a parser of the TAP 13/14 grammar written here; any line the grammar does not know is an
        error. It also counts test lines a naive consumer would take as TODO or SKIP: any '#'
        followed by one of those words.
@@ -23,6 +23,11 @@ def read_csv(data):
     crlf = all(line.endswith("\r") for line in lines[:-1]) and lines[-1] == ""
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
     return {"rows": rows, "crlf": crlf}
+
+
+def read_xml(data):
+    root = ET.fromstring(data)
+    return {"root": root.tag, "text": "".join(root.itertext())}
 
 
 def read_junit(data):
@@ -115,7 +120,7 @@ def main():
     kind, path = sys.argv[1], sys.argv[2]
     with open(path, "rb") as f:
         data = f.read()
-    reader = {"csv": read_csv, "junit": read_junit, "tap": read_tap}[kind]
+    reader = {"csv": read_csv, "junit": read_junit, "tap": read_tap, "xml": read_xml}[kind]
     try:
         result = reader(data)
     except Exception as error:  # every refusal of a parser is the answer
