@@ -101,18 +101,12 @@ int main(int argc, char** argv) {
   const std::uint64_t cap = capMegabytes << 20;
   std::cout << "\nun archivo de casos de 16 MiB (" << fs::file_size(many) / 14
             << " casos), memoria limitada a " << capMegabytes << " MiB (ulimit -v)\n";
-  for (const char* format : {"texto", "csv", "junit", "tap", "vpl"}) {
+  for (const char* format : {"texto", "csv", "json", "jsonl", "junit", "tap", "gradescope", "vpl"}) {
     const ChildRun run = RunChild({"prueba", machine.string(), many.string(), "--formato", format}, cap);
     std::printf("  prueba   %-10s %7.2f s  pico %7ld KiB  %s\n", format, run.seconds, run.peakKilobytes,
                 Outcome(run.status).c_str());
   }
-  // A JSON report keeps the rows it prints until its totals are known: without the cap.
-  for (const char* format : {"json", "jsonl", "gradescope"}) {
-    const ChildRun run = RunChild({"prueba", machine.string(), many.string(), "--formato", format}, 0);
-    std::printf("  prueba   %-10s %7.2f s  pico %7ld KiB  %s (sin límite)\n", format, run.seconds,
-                run.peakKilobytes, Outcome(run.status).c_str());
-  }
-  for (const char* format : {"texto", "csv", "junit", "tap"}) {
+  for (const char* format : {"texto", "csv", "json", "jsonl", "junit", "tap"}) {
     const ChildRun run =
         RunChild({"califica", many.string(), machine.string(), machine.string(), "--formato", format}, cap);
     std::printf("  califica %-10s %7.2f s  pico %7ld KiB  %s\n", format, run.seconds, run.peakKilobytes,
