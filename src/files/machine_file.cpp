@@ -225,7 +225,69 @@ void PutStoredInput(std::string& record, const InputString& input) {
   for (int k = 0; k <= last; ++k) record[kInputOffset + k] = input.chars[k];
 }
 
+bool EndsATextLine(char c) { return c == '\r' || c == '\n' || c == kEndOfFile; }
+
+// The first field of `read` that differs from `written` in what the text layout stores, named
+// for a message; empty when none does.
+std::string FirstDifference(const MachineDefinition& written, const MachineDefinition& read) {
+  const std::string_view description = std::string_view(written.description).substr(0, kDescriptionCapacity);
+  if (description != read.description) return "el comentario";
+  const auto sameSlots = [](const auto& a, const auto& b, int count) {
+    return std::equal(a.begin() + 1, a.begin() + 1 + count, b.begin() + 1);
+  };
+  if (written.symbolCount != read.symbolCount ||
+      !sameSlots(written.symbols, read.symbols, ClampCount(written.symbolCount, kSlotCapacity))) {
+    return "el alfabeto de entrada";
+  }
+  if (written.stateCount != read.stateCount ||
+      !sameSlots(written.states, read.states, ClampCount(written.stateCount, kSlotCapacity))) {
+    return "el alfabeto de estados";
+  }
+  if (written.initialState != read.initialState) return "el estado inicial";
+  if (written.finalState != read.finalState) return "el estado final";
+  for (int r = 1; r <= ClampCount(written.stateCount, kSlotCapacity); ++r) {
+    for (int c = 1; c <= ClampCount(written.symbolCount, kSlotCapacity); ++c) {
+      const std::string& cell = written.transitions.cells[r][c];
+      if (cell != read.transitions.cells[r][c]) {
+        return "la celda de la fila " + std::to_string(r) + " y la columna " + std::to_string(c) +
+               (cell.size() != kCellLength ? " (no tiene 7 caracteres)" : "");
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string TextLayoutRefusal(const MachineDefinition& machine, const InputString& input) {
+  const std::string_view description = std::string_view(machine.description).substr(0, kDescriptionCapacity);
+  const std::string prefix = "un archivo de texto no puede guardar ";
+  for (const char c : description) {
+    if (c == ';') return prefix + "';' en el comentario, que allí termina el comentario";
+    if (c == '\r' || c == '\n') return prefix + "un salto de línea en el comentario, que allí parte la línea";
+    if (c == kEndOfFile) return prefix + "Ctrl-Z en el comentario, que allí termina el archivo";
+  }
+  const bool stored = input.lastIndex > 0;
+  const int last = std::min<int>(input.lastIndex, kLastCell);
+  for (int k = 0; stored && k <= last; ++k) {
+    if (EndsATextLine(input.chars[k])) return prefix + "un salto de línea o Ctrl-Z en la entrada guardada";
+  }
+  // Anything else the layout cannot hold shows as a field read back otherwise.
+  MachineDefinition read;
+  Tape tape;
+  InputString readInput;
+  DecodeTextMachine(EncodeTextMachine(machine) + (stored ? EncodeTextInputLine(input) : ""), read,
+                    tape, readInput);
+  MachineDefinition expected = machine;
+  if (description.empty()) expected.description.clear();
+  std::string difference = FirstDifference(expected, read);
+  if (difference.empty() && stored &&
+      (readInput.lastIndex != last ||
+       !std::equal(input.chars.begin(), input.chars.begin() + last + 1, readInput.chars.begin()))) {
+    difference = "la entrada guardada";
+  }
+  return difference.empty() ? std::string() : prefix + difference + " tal como está";
+}
 
 std::optional<fs::path> MachineFilePath(const fs::path& folder, std::string_view name, char kind) {
   if (!IsSafeMachineName(name)) return std::nullopt;

@@ -77,6 +77,13 @@ bool ReadMachineFile(char kind, const std::filesystem::path& folder, MachineDefi
 bool ReadMachineFileAt(char kind, const std::filesystem::path& file, MachineDefinition& machine,
                        Tape& tape, InputString& input, AlphabetSizes* sizes = nullptr);
 
+// Why the text layout would not give this machine back as it is, in Spanish: a description
+// holding what ends its line, the file or the description (CR, LF, Ctrl-Z, ';'), or any other
+// field the layout cannot hold (a cell of other than 7 characters, a line end in an alphabet or
+// the input). The input counts only when one is stored (lastIndex above 0). Empty when the text
+// file reads back the same machine.
+std::string TextLayoutRefusal(const MachineDefinition& machine, const InputString& input);
+
 // The pure halves of the above, for tests and fuzzing: bytes in, bytes out.
 std::string EncodeBinaryMachine(const MachineDefinition& machine, const InputString& input);
 // The record with input stored in it, as "Confirma" and then "Guarda entrada" leave a binary

@@ -52,10 +52,14 @@ std::optional<std::uint32_t> PointsOf(std::string_view text) {
 
 }  // namespace
 
-std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
-                                 bool jflapWords) {
+const char* ExpectedWord(const CaseLine& c) {
+  return c.notHalting ? kNotHaltingWord : VerdictWord(c.expected);
+}
+
+std::size_t ForEachCase(std::string_view content, const std::string& name, bool jflapWords,
+                        const std::function<void(const CaseLine&)>& onCase) {
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  std::vector<CaseLine> cases;
+  std::size_t count = 0;
   int number = 0;
   while (!content.empty()) {
     ++number;
@@ -64,8 +68,9 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
     content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     const auto fail = [&](const std::string& why) {
-      return CommandError("no se puede leer '" + ValidUtf8(name) + "': línea " +
-                          std::to_string(number) + ": " + why);
+      // The reason may quote the line: shown printable whole.
+      return CommandError(Printable("no se puede leer '" + name + "': línea " +
+                                    std::to_string(number) + ": " + why));
     };
     std::vector<std::string_view> fields = Fields(line);
     for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -93,9 +98,12 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
         throw fail(error.what());
       }
     }
+    c.notHalting = fields.size() > 1 && fields[1] == kNotHaltingWord;
     const std::optional<RunVerdict> expected =
-        fields.size() > 1 ? VerdictOfWord(fields[1]) : std::nullopt;
-    if (!expected) throw fail("el resultado debe ser acepta, rechaza, aborta, bucle o limite");
+        c.notHalting ? RunVerdict::Loops : fields.size() > 1 ? VerdictOfWord(fields[1]) : std::nullopt;
+    if (!expected) {
+      throw fail("el resultado debe ser acepta, rechaza, aborta, bucle, limite o no_termina");
+    }
     c.expected = *expected;
     bool pointsGiven = false;
     for (std::size_t k = 2; k < fields.size(); ++k) {
@@ -111,13 +119,13 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
         const std::string_view value = field.substr(field.find('=') + 1);
         c.steps = Decimal32(field.starts_with("pasos") ? value : field);
         if (!c.steps) throw fail("los pasos deben ser un número decimal de 0 a 4294967295: '" +
-                                 ValidUtf8(text) + "'");
+                                 Printable(text) + "'");
       } else if (field.starts_with("cinta=")) {
         once(c.tape.has_value(), "cinta");
         const std::optional<std::string> tape = CodePageFromUtf8(field.substr(6));
         if (!tape || tape->empty() || tape->size() > static_cast<std::size_t>(kTapeLength)) {
           throw fail("la cinta debe tener de 1 a 25 caracteres de Windows-1252: '" +
-                     ValidUtf8(text) + "'");
+                     Printable(text) + "'");
         }
         c.tape = *tape;
       } else if (field.starts_with("puntos=")) {
@@ -126,33 +134,58 @@ std::vector<CaseLine> ParseCases(std::string_view content, const std::string& na
         const std::optional<std::uint32_t> points = PointsOf(field.substr(7));
         if (!points) {
           throw fail("los puntos deben ser un número decimal de 0 a 1000000 con dos decimales "
-                     "como mucho: '" + ValidUtf8(text) + "'");
+                     "como mucho: '" + Printable(text) + "'");
         }
         c.points = *points;
       } else if (field == "oculto") {
         once(c.hidden, "oculto");
         c.hidden = true;
       } else {
-        throw fail("no se entiende '" + ValidUtf8(text) +
+        throw fail("no se entiende '" + Printable(text) +
                    "' (se esperaba pasos=N, pasos<=N, cinta=CONTENIDO, puntos=P u oculto)");
       }
     }
     for (std::size_t k = 1; k < fields.size(); ++k) {
       if (k > 1) c.written += ' ';
-      c.written += ValidUtf8(fields[k]);
+      c.written += Printable(fields[k]);
     }
-    cases.push_back(std::move(c));
+    onCase(c);
+    ++count;
   }
-  if (cases.empty()) {
-    throw CommandError("no se puede leer '" + ValidUtf8(name) + "': no tiene ningún caso");
+  if (count == 0) {
+    throw CommandError("no se puede leer '" + Printable(name) + "': no tiene ningún caso");
   }
+  return count;
+}
+
+std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
+                                 bool jflapWords) {
+  std::vector<CaseLine> cases;
+  ForEachCase(content, name, jflapWords, [&cases](const CaseLine& c) { cases.push_back(c); });
   return cases;
 }
 
-std::vector<CaseLine> ReadCasesFile(const fs::path& path, bool jflapWords) {
-  const std::string name = path == "-" ? "entrada estándar" : path.string();
-  return ParseCases(ReadUserFile(path, kMaxCasesFileBytes, "un archivo de casos"), name,
-                    jflapWords);
+void CasesSummary::Add(const CaseLine& c) {
+  ++count;
+  maximum += c.points;
+  for (const char symbol : c.input) {
+    if (symbols.find(symbol) == std::string::npos) symbols += symbol;
+  }
+  if (!longest || c.input.size() > longest->input.size()) longest = c;
+}
+
+CasesFile ReadCasesFile(const fs::path& path, bool jflapWords) {
+  CasesFile file;
+  file.name = path == "-" ? "entrada estándar" : path.string();
+  file.content = ReadUserFile(path, kMaxCasesFileBytes, "un archivo de casos");
+  file.jflapWords = jflapWords;
+  // Read through once, so that a bad line stops the command before any machine is graded.
+  ForEachCase(file.content, file.name, jflapWords, [&file](const CaseLine& c) { file.Add(c); });
+  return file;
+}
+
+void CasesFile::ForEach(const std::function<void(const CaseLine&)>& onCase) const {
+  ForEachCase(content, name, jflapWords, onCase);
 }
 
 }  // namespace mtsim::lote

@@ -37,6 +37,60 @@ std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
   return length;
 }
 
+char32_t CodePointOf(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  char32_t c = lead & (0x7F >> sequence.size());
+  for (std::size_t k = 1; k < sequence.size(); ++k) {
+    c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+  }
+  return c;
+}
+
+// Characters a terminal or a line-based reader acts on: C0 and C1 controls, DEL, the Unicode
+// line and paragraph separators and the marks that reorder text; and U+FFFE and U+FFFF, which
+// are no characters (XML refuses them).
+bool ActsOnReader(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+         c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+         c == 0xFFFE || c == 0xFFFF;
+}
+
+std::string EscapeOf(char32_t c) {
+  switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default: break;
+  }
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string escape = c < 0x80 ? "\\x" : "\\u";
+  for (int shift = c < 0x80 ? 4 : 12; shift >= 0; shift -= 4) escape += kDigits[(c >> shift) & 0xF];
+  return escape;
+}
+
+bool AllowedInXml(char32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Calls onCharacter(code point, its UTF-8 bytes) for each character; a byte that starts no UTF-8
+// sequence is U+FFFD.
+template <typename OnCharacter>
+void ForEachCharacter(std::string_view text, OnCharacter onCharacter) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) {
+      onCharacter(char32_t{0xFFFD}, std::string_view(kReplacement));
+      ++at;
+    } else {
+      const std::string_view sequence = text.substr(at, length);
+      onCharacter(CodePointOf(sequence), sequence);
+      at += length;
+    }
+  }
+}
+
 }  // namespace
 
 DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
@@ -44,7 +98,7 @@ DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
 
 std::string Quoted(const fs::path& path) {
   std::string quoted(1, '\'');
-  quoted += ValidUtf8(path.string());
+  quoted += Printable(path.string());
   quoted += '\'';
   return quoted;
 }
@@ -69,38 +123,24 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string EchoText(std::string_view utf8, std::size_t most) {
-  const std::string valid = ValidUtf8(utf8);
   std::string text;
   std::size_t shown = 0;
-  for (std::size_t at = 0; at < valid.size(); ++shown) {
-    const std::size_t length = Utf8SequenceAt(valid, at);
-    if (shown == most) {
+  ForEachCharacter(utf8, [&](char32_t c, std::string_view sequence) {
+    if (shown > most) return;
+    if (shown++ == most) {
       text += "\u2026";  // an ellipsis for the rest
-      break;
+      return;
     }
-    const auto lead = static_cast<unsigned char>(valid[at]);
-    // C1 controls are the two-byte sequences C2 80 to C2 9F.
-    const bool c1 = lead == 0xC2 && static_cast<unsigned char>(valid[at + 1]) < 0xA0;
-    const unsigned code = c1 ? static_cast<unsigned char>(valid[at + 1]) : lead;
-    if (lead < 0x20 || lead == 0x7F || c1) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      if (code == '\n') {
-        text += "\\n";
-      } else if (code == '\r') {
-        text += "\\r";
-      } else if (code == '\t') {
-        text += "\\t";
-      } else {
-        text += "\\x";
-        text += kHex[code >> 4];
-        text += kHex[code & 15];
-      }
+    if (ActsOnReader(c)) {
+      text += EscapeOf(c);
     } else {
-      text.append(valid, at, length);
+      text += sequence;
     }
-    at += length;
-  }
+  });
   return text;
+}
+
+std::string Printable(std::string_view text) { return EchoText(text, std::string::npos); }
 }
 
 std::string Shown(std::string_view bytes) {
@@ -120,10 +160,28 @@ std::string JsonLine(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+// "-1", "2.25": a number a spreadsheet reads as one, not a formula.
+bool IsDecimalNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  const std::size_t dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view part = dot == std::string_view::npos ? "1" : text.substr(dot + 1);
+  return DecimalNumber(whole, UINT64_MAX).has_value() && DecimalNumber(part, UINT64_MAX).has_value();
+}
+
+}  // namespace
+
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string field = Printable(text);
+  if (!field.empty() && std::string_view("=+-@").find(field[0]) != std::string_view::npos &&
+      !IsDecimalNumber(field)) {
+    field.insert(0, 1, '\'');
+  }
+  if (field.find_first_of(",\"") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (char c : text) {
+  for (char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
@@ -132,28 +190,24 @@ std::string CsvField(const std::string& text) {
 
 void CsvRow(std::ostream& out, const std::vector<std::string>& fields) {
   for (std::size_t k = 0; k < fields.size(); ++k) out << (k ? "," : "") << CsvField(fields[k]);
-  out << "\n";
+  out << "\r\n";
 }
 
 std::string XmlText(std::string_view utf8) {
-  const std::string valid = ValidUtf8(utf8);
   std::string text;
-  for (const char c : valid) {
+  ForEachCharacter(utf8, [&text](char32_t c, std::string_view sequence) {
     switch (c) {
       case '&': text += "&amp;"; break;
       case '<': text += "&lt;"; break;
       case '>': text += "&gt;"; break;
       case '"': text += "&quot;"; break;
       case '\'': text += "&apos;"; break;
-      default:
-        // XML 1.0 holds no control characters but tab, line feed and carriage return.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-          text += kReplacement;
-        } else {
-          text += c;
-        }
+      case '\t': text += "&#9;"; break;
+      case '\n': text += "&#10;"; break;
+      case '\r': text += "&#13;"; break;
+      default: text += AllowedInXml(c) ? sequence : std::string_view(kReplacement);
     }
-  }
+  });
   return text;
 }
 

@@ -25,6 +25,11 @@ CommandError ReadError(const std::filesystem::path& path, const std::string& rea
 
 // Text as valid UTF-8: bytes that do not form UTF-8 (file names need not) become U+FFFD.
 std::string ValidUtf8(std::string_view text);
+// Text for a terminal or a line-based reader (UTF-8, one line): what would move the cursor, end
+// a line, recolour the terminal or reorder the text is written as an escape instead: "\n", "\r",
+// "\t", "\x1b", "\u2028" (U+FFFE and U+FFFF too). Bytes that do not form UTF-8 become U+FFFD.
+// The result holds only characters XML 1.0 allows.
+std::string Printable(std::string_view text);
 // Windows-1252 bytes for a reader: UTF-8, with control characters as U+FFFD.
 std::string Shown(std::string_view bytes);
 std::string Shown(char byte);
@@ -33,10 +38,14 @@ std::string Shown(char byte);
 std::string JsonText(const json& value);
 std::string JsonLine(const json& value);
 
+// One field of RFC 4180 (rows end in CR LF), printable, and never read as a formula by a
+// spreadsheet: a field that begins with '=', '+', '-' or '@' gets a leading apostrophe.
 std::string CsvField(const std::string& text);
 void CsvRow(std::ostream& out, const std::vector<std::string>& fields);
 
-// Text for XML character data and attribute values (UTF-8 in, valid XML 1.0 out).
+// Text for XML character data and attribute values (UTF-8 in, valid XML 1.0 out): a character
+// XML 1.0 does not allow becomes U+FFFD; tab, line feed and carriage return are written as
+// character references, so that an attribute keeps them.
 std::string XmlText(std::string_view utf8);
 
 // The bytes of a regular file of at most `limit` bytes, opened without blocking; "-" is the
@@ -69,8 +78,8 @@ EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
 std::string EdgeReason(const FastMachine& fast, const MachineDefinition& machine,
                        std::string_view input, std::uint32_t cycleFoundAt);
 
-// Control characters of text taken from a user's file, written as escapes (\n, \x1b), and at
-// most `most` characters of it: what a message may echo.
+// A text taken from a user's file as Printable writes it, and at most `most` characters of it:
+// what a message may echo.
 std::string EchoText(std::string_view utf8, std::size_t most = 40);
 
 }  // namespace mtsim::lote

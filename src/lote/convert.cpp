@@ -47,6 +47,11 @@ int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream
   if (fs::exists(fs::symlink_status(to, ec)) && !force) {
     throw CommandError("no se puede escribir " + Quoted(to) + ": ya existe (use --forzar)");
   }
+  // A text file that read back as another machine would change the machine silently.
+  if (kind == 'T') {
+    const std::string refusal = TextLayoutRefusal(file.machine, file.input);
+    if (!refusal.empty()) throw CommandError("no se puede escribir " + Quoted(to) + ": " + refusal);
+  }
   const std::string bytes = MachineBytes(kind, file, err);
   // Stored as the window stores a machine: only over a file the user may write, a binary record
   // as the file's first record, through a temporary file of its own renamed over the old one.
@@ -61,7 +66,7 @@ int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream
   if (!stored.stored) {
     throw CommandError("no se puede escribir " + Quoted(to) + ": " + stored.reason);
   }
-  out << ValidUtf8(from.string()) << " -> " << ValidUtf8(to.string()) << " (" << bytes.size()
+  out << Printable(from.string()) << " -> " << Printable(to.string()) << " (" << bytes.size()
       << " bytes)\n";
   return kExitDone;
 }
@@ -103,13 +108,13 @@ int Valida(const CheckCommand& command, std::ostream& out) {
                          {"avisos", warnings}});
       continue;
     }
-    out << ValidUtf8(path.string()) << ": " << verdict;
+    out << Printable(path.string()) << ": " << verdict;
     if (!warnings.empty()) {
       out << ", " << warnings.size() << (warnings.size() == 1 ? " aviso" : " avisos");
     }
     out << "\n";
-    for (const std::string& error : errors) out << "  error: " << error << "\n";
-    for (const std::string& warning : warnings) out << "  aviso: " << warning << "\n";
+    for (const std::string& error : errors) out << "  error: " << Printable(error) << "\n";
+    for (const std::string& warning : warnings) out << "  aviso: " << Printable(warning) << "\n";
   }
   if (command.format == Format::Json) out << JsonText(all);
   return unreadable ? kExitUsage : damaged ? kExitFailed : kExitDone;

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "lote/common.h"
 #include "model/state_graph.h"
@@ -68,11 +70,14 @@ struct NoBrokenPipeSignal {
   ~NoBrokenPipeSignal() { ::sigaction(SIGPIPE, &old, nullptr); }
 };
 
+constexpr std::size_t kMaxDotMessageBytes = 64 * 1024;
+
 }  // namespace
 
 std::string DiagramDot(const MachineDefinition& machine) {
   const StateGraph graph = BuildStateGraph(machine);
-  const std::string name = machine.name.empty() ? "MT" : ValidUtf8(machine.name);
+  // The name comes from a file name: any byte but '/' may be in it, and the SVG must stay XML.
+  const std::string name = machine.name.empty() ? "MT" : Printable(machine.name);
   const std::string title = graph.description.empty() ? name : Shown(graph.description);
   std::string dot = "digraph \"" + DotEscaped(name) + "\" {\n";
   dot += "  graph [rankdir=LR, nodesep=0.6, label=\"" + DotEscaped(title) +
@@ -97,8 +102,13 @@ std::string DiagramDot(const MachineDefinition& machine) {
   return dot;
 }
 
-std::string SvgFromDot(const std::string& dot) {
+std::string SvgFromDot(const std::string& dot, const DotLimits& limits) {
   Pipe input, output, errors;
+  // dot and whatever it starts form a group of their own, ended together when over a limit.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input.fd[0], STDIN_FILENO);
@@ -108,8 +118,9 @@ std::string SvgFromDot(const std::string& dot) {
   char format[] = "-Tsvg";
   char* argv[] = {program, format, nullptr};
   pid_t child = 0;
-  const int spawned = ::posix_spawnp(&child, "dot", &actions, nullptr, argv, environ);
+  const int spawned = ::posix_spawnp(&child, "dot", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     throw CommandError("--formato svg necesita Graphviz (la orden dot): " + SystemReason(spawned));
   }
@@ -121,11 +132,25 @@ std::string SvgFromDot(const std::string& dot) {
   std::string svg, said;
   std::size_t written = 0;
   bool writeFailed = false;
+  std::string overLimit;
+  const auto deadline = std::chrono::steady_clock::now() + limits.time;
   // Both ways at once, so that neither side waits for the other with a full pipe.
   while (output.fd[0] >= 0 || errors.fd[0] >= 0) {
     if (input.fd[1] >= 0 && written == dot.size()) input.Close(1);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      const long long ms = limits.time.count();
+      overLimit = "no terminó en " + (ms % 1000 == 0 ? std::to_string(ms / 1000) + " segundos"
+                                                      : std::to_string(ms) + " milisegundos");
+      break;
+    }
+    if (svg.size() > limits.outputBytes) {
+      overLimit = "escribió más de " + std::to_string(limits.outputBytes) + " bytes";
+      break;
+    }
     pollfd watched[3] = {{input.fd[1], POLLOUT, 0}, {output.fd[0], POLLIN, 0}, {errors.fd[0], POLLIN, 0}};
-    if (::poll(watched, 3, -1) < 0) {
+    if (::poll(watched, 3, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0) {
       if (errno == EINTR) continue;
       break;
     }
@@ -144,16 +169,21 @@ std::string SvgFromDot(const std::string& dot) {
       char buffer[16 * 1024];
       const ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n > 0) {
-        text->append(buffer, static_cast<std::size_t>(n));
+        // What dot says on its standard error is only kept up to a screenful.
+        if (text == &svg || said.size() < kMaxDotMessageBytes) {
+          text->append(buffer, static_cast<std::size_t>(n));
+        }
       } else if (n == 0 || errno != EINTR) {
         pipe->Close(0);
       }
     }
   }
   input.Close(1);
+  if (!overLimit.empty()) ::kill(-child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (!overLimit.empty()) throw CommandError("Graphviz (dot) " + overLimit + "; se detuvo");
   if (writeFailed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || svg.empty()) {
     throw CommandError("Graphviz (dot) no pudo dibujar el diagrama" +
                        (WIFEXITED(status) ? " (terminó con el código " +

@@ -1,5 +1,7 @@
 // prueba and califica: cases run on machines, and their results in the formats graders read.
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "lote/common.h"
 
@@ -33,12 +35,15 @@ CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, co
   result.steps = whole.run.stepCount;
   result.tape = FinalTape(whole.tape);
   std::vector<std::string> why;
-  if (result.obtained != c.expected) {
+  const bool verdictMet = c.notHalting ? result.obtained == RunVerdict::Loops ||
+                                             result.obtained == RunVerdict::Limit
+                                       : result.obtained == c.expected;
+  if (!verdictMet) {
     std::string edge;
     if (result.obtained == RunVerdict::Loops) {
       edge = EdgeReason(fast, machine, input, whole.run.stepCount);
     }
-    why.push_back(std::string("se esperaba ") + VerdictWord(c.expected) + " y resulta " +
+    why.push_back(std::string("se esperaba ") + ExpectedWord(c) + " y resulta " +
                   VerdictWord(result.obtained) + (edge.empty() ? "" : ": " + edge));
   }
   if (c.steps && !c.stepsAtMost && result.steps != *c.steps) {
@@ -76,7 +81,7 @@ std::string FailureText(const CaseResult& r) {
 json CaseObject(const MachineGrade& g, const CaseResult& r) {
   const CaseLine& c = *r.line;
   const bool ran = g.error.empty() && !c.hidden;
-  json expected{{"resultado", VerdictWord(c.expected)}};
+  json expected{{"resultado", ExpectedWord(c)}};
   if (!c.hidden) {
     expected["pasos"] = c.steps ? json(*c.steps) : json(nullptr);
     expected["pasos_como_mucho"] = c.stepsAtMost;
@@ -97,134 +102,119 @@ json CaseObject(const MachineGrade& g, const CaseResult& r) {
               {"motivo", r.ok ? "" : FailureText(r)}};
 }
 
-json GradeObject(const MachineGrade& g) {
-  json cases = json::array();
-  for (const CaseResult& r : g.cases) cases.push_back(CaseObject(g, r));
-  return json{{"maquina", ValidUtf8(g.machine)},
-              {"aprobados", g.passed},
-              {"total", g.total},
-              {"puntos", PointsValue(g.points)},
-              {"maximo", PointsValue(g.maximum)},
-              {"pasos", g.steps},
-              {"error", g.error},
-              {"casos", cases}};
+// A JSON value as text without the line end.
+std::string Rendered(const json& value, bool pretty) {
+  std::string text = pretty ? JsonText(value) : JsonLine(value);
+  text.pop_back();
+  return text;
 }
 
-std::uint64_t MaximumOf(const std::vector<CaseLine>& cases) {
-  std::uint64_t maximum = 0;
-  for (const CaseLine& c : cases) maximum += c.points;
-  return maximum;
-}
-
-// --- formats of a list of graded machines ------------------------------------------------------
-
-void WriteJUnit(std::ostream& out, const std::vector<MachineGrade>& grades) {
-  int tests = 0, failures = 0, errors = 0;
-  for (const MachineGrade& g : grades) {
-    tests += g.total;
-    (g.error.empty() ? failures : errors) += g.total - g.passed;
+// Text indented by `spaces` more on every line but the first.
+std::string Indented(std::string_view text, int spaces) {
+  std::string indented;
+  for (const char c : text) {
+    indented += c;
+    if (c == '\n') indented.append(static_cast<std::size_t>(spaces), ' ');
   }
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<testsuites name=\"mtsim-lote\" tests=\"" << tests << "\" failures=\"" << failures
-      << "\" errors=\"" << errors << "\">\n";
-  for (const MachineGrade& g : grades) {
-    const std::string machine = XmlText(g.machine);
-    const bool damaged = !g.error.empty();
-    out << "  <testsuite name=\"" << machine << "\" tests=\"" << g.total << "\" failures=\""
-        << (damaged ? 0 : g.total - g.passed) << "\" errors=\"" << (damaged ? g.total : 0)
-        << "\">\n";
-    for (const CaseResult& r : g.cases) {
-      out << "    <testcase classname=\"" << machine << "\" name=\"" << XmlText(CaseName(*r.line))
-          << "\"";
-      if (damaged) {
-        out << ">\n      <error message=\"" << XmlText(g.error) << "\"/>\n    </testcase>\n";
-      } else if (!r.ok) {
-        out << ">\n      <failure message=\"" << XmlText(FailureText(r)) << "\">"
-            << XmlText(ObtainedText(r)) << "</failure>\n    </testcase>\n";
-      } else {
-        out << "/>\n";
-      }
-    }
-    out << "  </testsuite>\n";
-  }
-  out << "</testsuites>\n";
+  return indented;
 }
 
-// TAP descriptions end at '#', which starts a directive.
+// --- formats written case by case ----------------------------------------------------------------
+
+// TAP descriptions end at '#', which starts a directive: '#' is written as U+FF03, which no
+// consumer reads as one, escaped or not; a backslash is TAP's escape of itself.
 std::string TapText(const std::string& text) {
   std::string escaped;
-  for (const char c : ValidUtf8(text)) {
-    if (c == '#' || c == '\\') escaped += '\\';
-    escaped += c == '\n' || c == '\r' ? ' ' : c;
+  for (const char c : Printable(text)) {
+    if (c == '#') {
+      escaped += "\uFF03";
+    } else if (c == '\\') {
+      escaped += "\\\\";
+    } else {
+      escaped += c;
+    }
   }
   return escaped;
 }
 
-void WriteTap(std::ostream& out, const std::vector<MachineGrade>& grades) {
-  std::size_t count = 0;
-  for (const MachineGrade& g : grades) count += g.cases.size();
+void WriteTapHead(std::ostream& out, std::size_t count) {
   out << "TAP version 13\n1.." << count << "\n";
-  std::size_t number = 0;
-  for (const MachineGrade& g : grades) {
-    out << "# " << TapText(g.machine) << "\n";
-    for (const CaseResult& r : g.cases) {
-      const bool ok = g.error.empty() && r.ok;
-      out << (ok ? "ok " : "not ok ") << ++number << " - " << TapText(g.machine) << ": "
-          << TapText(CaseName(*r.line)) << "\n";
-      if (!ok) {
-        out << "  ---\n  message: " << JsonLine(json(g.error.empty() ? FailureText(r) : g.error))
-            << "  ...\n";
-      }
-    }
+}
+void WriteTapMachine(std::ostream& out, const std::string& machine) {
+  out << "# " << TapText(machine) << "\n";
+}
+void WriteTapCase(std::ostream& out, const MachineGrade& g, const CaseResult& r,
+                  std::size_t number) {
+  const bool ok = g.error.empty() && r.ok;
+  out << (ok ? "ok " : "not ok ") << number << " - " << TapText(g.machine) << ": "
+      << TapText(CaseName(*r.line)) << "\n";
+  if (!ok) {
+    out << "  ---\n  message: "
+        << JsonLine(json(Printable(g.error.empty() ? FailureText(r) : g.error))) << "  ...\n";
   }
 }
 
-void WriteGradescope(std::ostream& out, const MachineGrade& g) {
-  json tests = json::array();
-  for (const CaseResult& r : g.cases) {
-    const CaseLine& c = *r.line;
-    tests.push_back(json{{"name", CaseName(c)},
-                         {"score", PointsValue(g.error.empty() && r.ok ? c.points : 0)},
-                         {"max_score", PointsValue(c.points)},
-                         {"output", !g.error.empty() ? g.error
-                                    : r.ok           ? ObtainedText(r)
-                                                     : ObtainedText(r) + "; " + FailureText(r)},
-                         {"visibility", c.hidden ? "hidden" : "visible"}});
+void WriteJUnitHead(std::ostream& out, int tests, int failures, int errors) {
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<testsuites name=\"mtsim-lote\" tests=\"" << tests << "\" failures=\"" << failures
+      << "\" errors=\"" << errors << "\">\n";
+}
+std::string JUnitText(const std::string& text) { return XmlText(Printable(text)); }
+void WriteJUnitSuiteHead(std::ostream& out, const MachineGrade& g) {
+  const bool damaged = !g.error.empty();
+  out << "  <testsuite name=\"" << JUnitText(g.machine) << "\" tests=\"" << g.total
+      << "\" failures=\"" << (damaged ? 0 : g.total - g.passed) << "\" errors=\""
+      << (damaged ? g.total : 0) << "\">\n";
+}
+void WriteJUnitCase(std::ostream& out, const MachineGrade& g, const CaseResult& r) {
+  out << "    <testcase classname=\"" << JUnitText(g.machine) << "\" name=\""
+      << JUnitText(CaseName(*r.line)) << "\"";
+  if (!g.error.empty()) {
+    out << ">\n      <error message=\"" << JUnitText(g.error) << "\"/>\n    </testcase>\n";
+  } else if (!r.ok) {
+    out << ">\n      <failure message=\"" << JUnitText(FailureText(r)) << "\">"
+        << JUnitText(ObtainedText(r)) << "</failure>\n    </testcase>\n";
+  } else {
+    out << "/>\n";
   }
-  const int failed = g.total - g.passed;
-  out << JsonText(json{{"score", PointsValue(g.points)},
-                       {"output", g.error.empty() ? SummaryLine(g.passed, failed)
-                                                  : "ERROR: " + g.error},
-                       {"tests", tests}});
 }
 
 // Moodle VPL reads "Comment :=>>" lines and the grade on the last line.
-void WriteVpl(std::ostream& out, const MachineGrade& g) {
-  const auto comment = [&out](const std::string& text) {
-    out << "Comment :=>>" << (text.empty() ? "" : " ") << ValidUtf8(text) << "\n";
-  };
-  if (!g.error.empty()) comment("ERROR: " + g.error);
-  for (const CaseResult& r : g.cases) {
-    if (!g.error.empty()) break;
-    comment((r.ok ? "ok " : "FALLA ") + CaseName(*r.line) + ": " + ObtainedText(r) +
-            (r.ok ? "" : "; " + FailureText(r)));
-  }
-  comment(SummaryLine(g.passed, g.total - g.passed) + "; puntos: " + PointsText(g.points) +
-          " de " + PointsText(g.maximum));
+void WriteVplComment(std::ostream& out, const std::string& text) {
+  out << "Comment :=>>" << (text.empty() ? "" : " ") << Printable(text) << "\n";
+}
+void WriteVplCase(std::ostream& out, const CaseResult& r) {
+  WriteVplComment(out, (r.ok ? "ok " : "FALLA ") + CaseName(*r.line) + ": " + ObtainedText(r) +
+                           (r.ok ? "" : "; " + FailureText(r)));
+}
+void WriteVplEnd(std::ostream& out, const MachineGrade& g) {
+  if (!g.error.empty()) WriteVplComment(out, "ERROR: " + g.error);
+  WriteVplComment(out, SummaryLine(g.passed, g.total - g.passed) + "; puntos: " +
+                           PointsText(g.points) + " de " + PointsText(g.maximum));
   out << "Grade :=>> " << PointsText(g.points) << "\n";
 }
 
+json GradescopeTest(const MachineGrade& g, const CaseResult& r) {
+  const CaseLine& c = *r.line;
+  return json{{"name", CaseName(c)},
+              {"score", PointsValue(g.error.empty() && r.ok ? c.points : 0)},
+              {"max_score", PointsValue(c.points)},
+              {"output", !g.error.empty() ? g.error
+                         : r.ok           ? ObtainedText(r)
+                                          : ObtainedText(r) + "; " + FailureText(r)},
+              {"visibility", c.hidden ? "hidden" : "visible"}};
+}
 const std::vector<std::string> kGradeColumns = {"maquina", "aprobados", "total", "puntos",
                                                 "maximo", "pasos", "error"};
 std::vector<std::string> GradeFields(const MachineGrade& g) {
-  return {ValidUtf8(g.machine), std::to_string(g.passed), std::to_string(g.total),
+  return {g.machine, std::to_string(g.passed), std::to_string(g.total),
           PointsText(g.points), PointsText(g.maximum), std::to_string(g.steps), g.error};
 }
 
 void WriteGradeText(std::ostream& out, const MachineGrade& g) {
-  out << ValidUtf8(g.machine) << ": ";
+  out << Printable(g.machine) << ": ";
   if (!g.error.empty()) {
-    out << "ERROR: " << g.error << "\n";
+    out << "ERROR: " << Printable(g.error) << "\n";
     return;
   }
   out << g.passed << " de " << g.total << " casos, " << PointsText(g.points) << " de "
@@ -240,10 +230,20 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Machine files as given, and every .trn / .txt of a folder in name order; anything else is
-// left out with a warning on err. The cases file itself is never graded.
-std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
-                                      const fs::path& casesFile, std::ostream& err) {
+constexpr const char* kNotAMachineFile = "no es un archivo de máquina (.trn, .txt o .jff)";
+
+// A path to grade, or one given that holds no machine, with the reason it gets instead of grades.
+struct GradeTarget {
+  fs::path path;
+  std::string refusal;
+};
+
+// Machine files as given, and every .trn / .txt / .jff of a folder in name order. A path given that
+// holds no machine (a file of another kind, a folder without machines) has its row with the
+// reason; anything else found in a folder is left out with a warning on err. The cases file
+// itself is never graded.
+std::vector<GradeTarget> MachinesToGrade(const std::vector<fs::path>& targets,
+                                         const fs::path& casesFile, std::ostream& err) {
   const auto skip = [&err](const fs::path& path, const char* why) {
     err << "aviso: se omite " << Quoted(path) << ": " << why << "\n";
   };
@@ -251,15 +251,11 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
     std::error_code ec;
     if (!fs::exists(fs::status(target, ec))) throw ReadError(target, "no existe");
   }
-  std::vector<fs::path> machines;
+  std::vector<GradeTarget> machines;
   for (const fs::path& target : targets) {
     std::error_code ec;
     if (!fs::is_directory(target, ec)) {
-      if (IsMachineName(target)) {
-        machines.push_back(target);
-      } else {
-        skip(target, "no es un archivo de máquina (.trn, .txt o .jff)");
-      }
+      machines.push_back({target, IsMachineName(target) ? "" : kNotAMachineFile});
       continue;
     }
     std::vector<fs::path> inFolder;
@@ -272,50 +268,60 @@ std::vector<fs::path> MachinesToGrade(const std::vector<fs::path>& targets,
       if (fs::is_directory(it->status(kindError))) {
         skip(path, "es una carpeta");
       } else if (!IsMachineName(path)) {
-        skip(path, "no es un archivo de máquina (.trn, .txt o .jff)");
+        skip(path, kNotAMachineFile);
       } else {
         inFolder.push_back(path);
       }
     }
-    if (ec) throw ReadError(target, SystemReason(ec.value()));
+    if (ec) {
+      machines.push_back({target, "no se puede leer la carpeta: " + SystemReason(ec.value())});
+      continue;
+    }
+    if (inFolder.empty()) {
+      machines.push_back({target, "la carpeta no tiene ninguna máquina (.trn, .txt o .jff)"});
+      continue;
+    }
     std::sort(inFolder.begin(), inFolder.end());
-    machines.insert(machines.end(), inFolder.begin(), inFolder.end());
+    for (fs::path& path : inFolder) machines.push_back({std::move(path), ""});
   }
   return machines;
 }
 
-}  // namespace
+using CaseVisitor = std::function<void(const CaseLine&)>;
+using CaseList = std::function<void(const CaseVisitor&)>;
+using OnResult = std::function<void(const MachineGrade&, const CaseResult&)>;
 
-MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
-                          const std::vector<CaseLine>& cases, std::uint32_t maxSteps) {
-  MachineGrade grade;
+// A machine to grade, read once: its file, or in its grade the reason it has no grades.
+struct LoadedMachine {
+  MachineGrade grade;  // the name, the totals of nothing passed, the error; no results
+  std::optional<MachineFile> file;
+  std::optional<JflapMachine> jflap;  // for a .jff machine, how JFLAP's words go on its tape
+};
+
+LoadedMachine LoadMachine(const GradeTarget& target, const std::string& name,
+                          const CasesSummary& cases) {
+  LoadedMachine loaded;
+  MachineGrade& grade = loaded.grade;
   grade.machine = name;
-  grade.total = static_cast<int>(cases.size());
-  grade.maximum = MaximumOf(cases);
+  grade.total = static_cast<int>(cases.count);
+  grade.maximum = cases.maximum;
+  if (!target.refusal.empty()) {
+    grade.error = target.refusal;
+    grade.errorLine = Quoted(target.path) + ": " + target.refusal;
+    return loaded;
+  }
   try {
-    // A .jff machine takes JFLAP's words, laid on the tape as its mapping says; the symbols of
-    // the words join its alphabet, so that a word it has no transition for is rejected.
-    std::optional<JflapMachine> jflap;
-    if (KindOfPath(machine) == 'J') {
-      std::string wordSymbols;
-      for (const CaseLine& c : cases) wordSymbols += c.input;
-      jflap = ReadJflapMachine(machine, wordSymbols);
-    }
-    const MachineFile file = jflap ? jflap->file : ReadMachinePath(machine);
-    const FastMachine fast = PrecomputeMachine(file.machine);
-    for (const CaseLine& c : cases) {
-      if (jflap && c.input.size() > static_cast<std::size_t>(jflap->longestWord)) {
-        throw CommandError("la palabra '" + Shown(c.input) + "' de la línea " +
-                           std::to_string(c.lineNumber) + " no cabe en la cinta");
+    if (KindOfPath(target.path) == 'J') {
+      // A .jff machine takes JFLAP's words, laid on the tape as its mapping says; the symbols of
+      // the words join its alphabet, so that a word it has no transition for is rejected.
+      loaded.jflap = ReadJflapMachine(target.path, cases.symbols);
+      if (cases.longest && cases.longest->input.size() > static_cast<std::size_t>(loaded.jflap->longestWord)) {
+        throw CommandError("la palabra '" + Shown(cases.longest->input) + "' de la línea " +
+                           std::to_string(cases.longest->lineNumber) + " no cabe en la cinta");
       }
-      const std::string input = jflap ? jflap->TapeInput(c.input) : c.input;
-      CaseResult result = RunCase(file.machine, fast, c, input, maxSteps);
-      if (result.ok) {
-        ++grade.passed;
-        grade.points += c.points;
-        grade.steps += result.steps;
-      }
-      grade.cases.push_back(std::move(result));
+      loaded.file = loaded.jflap->file;
+    } else {
+      loaded.file = ReadMachinePath(target.path);
     }
   } catch (const DamagedMachine& damaged) {
     grade.error = "Máquina dañada: " + damaged.reason;
@@ -323,108 +329,291 @@ MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
   } catch (const CommandError& error) {
     grade.error = grade.errorLine = error.what();
   }
-  if (!grade.error.empty()) {
-    grade.cases.clear();
-    for (const CaseLine& c : cases) {
-      grade.cases.push_back(CaseResult{&c, RunVerdict::Rejects, 0, {}, false, grade.error});
-    }
-    grade.passed = 0;
-    grade.points = 0;
-    grade.steps = 0;
+  return loaded;
+}
+
+// Grades a loaded machine case by case: onResult (when given) sees each result while it is the
+// only one held. A machine that cannot be graded gets one failed result per case, its error as
+// the reason. The grade returned holds no results.
+MachineGrade GradeLoaded(const LoadedMachine& loaded, const CaseList& forEachCase,
+                         std::uint32_t maxSteps, const OnResult& onResult) {
+  MachineGrade grade = loaded.grade;
+  if (!loaded.file) {
+    forEachCase([&](const CaseLine& c) {
+      if (onResult) onResult(grade, CaseResult{&c, RunVerdict::Rejects, 0, {}, false, grade.error});
+    });
+    return grade;
   }
+  const MachineDefinition& machine = loaded.file->machine;
+  const FastMachine fast = PrecomputeMachine(machine);
+  forEachCase([&](const CaseLine& c) {
+    const std::string input = loaded.jflap ? loaded.jflap->TapeInput(c.input) : c.input;
+    const CaseResult result = RunCase(machine, fast, c, input, maxSteps);
+    if (result.ok) {
+      ++grade.passed;
+      grade.points += c.points;
+      grade.steps += result.steps;
+    }
+    if (onResult) onResult(grade, result);
+  });
+  return grade;
+}
+
+CaseList CasesOf(const CasesFile& cases) {
+  return [&cases](const CaseVisitor& visit) { cases.ForEach(visit); };
+}
+
+// A JSON object whose last member is a list, written one element at a time: the members before
+// the list first, each element as it comes, then the end. indent: spaces before every line but
+// the first (an object inside the list of califica's rows).
+class StreamedJsonList {
+ public:
+  StreamedJsonList(std::ostream& out, const json& head, bool pretty, int indent)
+      : out_(out), pretty_(pretty), indent_(indent) {
+    const std::string text = Rendered(head, pretty);
+    const std::size_t at = text.rfind("[]");
+    out_ << Indented(text.substr(0, at), indent_) << "[";
+    end_ = text.substr(at + 2);
+  }
+  void Add(const json& element) {
+    const std::string row = Rendered(element, pretty_);
+    if (pretty_) {
+      out_ << Indented((any_ ? ",\n    " : "\n    ") + Indented(row, 4), indent_);
+    } else {
+      out_ << (any_ ? "," : "") << row;
+    }
+    any_ = true;
+  }
+  void Close() { out_ << Indented((pretty_ && any_ ? "\n  ]" : "]") + end_, indent_); }
+
+ private:
+  std::ostream& out_;
+  bool pretty_;
+  int indent_;
+  std::string end_;
+  bool any_ = false;
+};
+
+json GradeHead(const MachineGrade& g) {
+  return json{{"maquina", ValidUtf8(g.machine)},
+              {"aprobados", g.passed},
+              {"total", g.total},
+              {"puntos", PointsValue(g.points)},
+              {"maximo", PointsValue(g.maximum)},
+              {"pasos", g.steps},
+              {"error", g.error},
+              {"casos", json::array()}};
+}
+
+json GradescopeHead(const MachineGrade& g) {
+  return json{{"score", PointsValue(g.points)},
+              {"output", g.error.empty() ? SummaryLine(g.passed, g.total - g.passed)
+                                         : "ERROR: " + g.error},
+              {"tests", json::array()}};
+}
+
+}  // namespace
+
+MachineGrade GradeMachine(const fs::path& machine, const std::string& name,
+                          const std::vector<CaseLine>& cases, std::uint32_t maxSteps) {
+  CasesSummary summary;
+  for (const CaseLine& c : cases) summary.Add(c);
+  std::vector<CaseResult> results;
+  MachineGrade grade = GradeLoaded(
+      LoadMachine(GradeTarget{machine, ""}, name, summary),
+      [&cases](const CaseVisitor& visit) {
+        for (const CaseLine& c : cases) visit(c);
+      },
+      maxSteps, [&results](const MachineGrade&, const CaseResult& r) { results.push_back(r); });
+  grade.cases = std::move(results);
   return grade;
 }
 
 int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
-  const std::vector<CaseLine> cases =
-      ReadCasesFile(command.cases, KindOfPath(command.machine) == 'J');
-  const MachineGrade g = GradeMachine(command.machine, command.machine.string(), cases,
-                                      command.maxSteps);
-  if (!g.error.empty()) {
-    // A grader's script still gets its report of a machine that earns nothing.
-    if (command.format == Format::Gradescope) WriteGradescope(out, g);
-    if (command.format == Format::Vpl) WriteVpl(out, g);
-    err << "ERROR: " << g.errorLine << "\n";
+  const Format format = command.format;
+  const std::vector<Format> formats = {Format::Text,  Format::Csv, Format::Json,       Format::JsonLines,
+                                       Format::JUnit, Format::Tap, Format::Gradescope, Format::Vpl};
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw CommandError("formato no válido para prueba");
+  }
+  const CasesFile cases = ReadCasesFile(command.cases, KindOfPath(command.machine) == 'J');
+  const LoadedMachine loaded =
+      LoadMachine(GradeTarget{command.machine, ""}, command.machine.string(), cases);
+  const bool damaged = !loaded.grade.error.empty();
+  // A grader's script still gets its report of a machine that earns nothing.
+  if (damaged && format != Format::Gradescope && format != Format::Vpl) {
+    err << "ERROR: " << Printable(loaded.grade.errorLine) << "\n";
     return kExitUsage;
   }
-  const int failed = g.total - g.passed;
-  switch (command.format) {
-    case Format::Text:
-      for (const CaseResult& r : g.cases) {
-        const CaseLine& c = *r.line;
+  // A report that begins with its totals has them from a first grading, so that no report keeps
+  // the results of its cases.
+  const bool totalsFirst = format == Format::JUnit || format == Format::Json ||
+                           format == Format::JsonLines || format == Format::Gradescope;
+  const MachineGrade totals =
+      totalsFirst ? GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {}) : loaded.grade;
+  std::optional<StreamedJsonList> list;
+  switch (format) {
+    case Format::Csv:
+      CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
+      break;
+    case Format::Tap:
+      WriteTapHead(out, cases.count);
+      WriteTapMachine(out, totals.machine);
+      break;
+    case Format::JUnit:
+      WriteJUnitHead(out, totals.total, totals.total - totals.passed, 0);
+      WriteJUnitSuiteHead(out, totals);
+      break;
+    case Format::Json: list.emplace(out, GradeHead(totals), true, 0); break;
+    case Format::JsonLines: list.emplace(out, GradeHead(totals), false, 0); break;
+    case Format::Gradescope: list.emplace(out, GradescopeHead(totals), true, 0); break;
+    default: break;
+  }
+  std::size_t number = 0;
+  const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
+    const CaseLine& c = *r.line;
+    switch (format) {
+      case Format::Text:
         out << (r.ok ? "ok  " : "FALLA  ")
             << (c.hidden ? std::string("caso oculto") : Shown(c.input) + " " + c.written)
             << " (línea " << c.lineNumber << "): " << ObtainedText(r)
             << (r.ok ? "" : "; " + FailureText(r)) << "\n";
-      }
-      out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
-          << SummaryLine(g.passed, failed) << "\n";
-      break;
-    case Format::Csv:
-      CsvRow(out, {"linea", "entrada", "esperado", "obtenido", "pasos", "ok", "puntos", "motivo"});
-      for (const CaseResult& r : g.cases) {
-        const CaseLine& c = *r.line;
+        break;
+      case Format::Csv:
         CsvRow(out, {std::to_string(c.lineNumber), c.hidden ? "oculto" : Shown(c.input),
-                     c.hidden ? VerdictWord(c.expected) : c.written,
+                     c.hidden ? ExpectedWord(c) : c.written,
                      c.hidden ? "oculto" : VerdictWord(r.obtained),
                      c.hidden ? "" : std::to_string(r.steps), r.ok ? "si" : "no",
                      PointsText(r.ok ? c.points : 0), r.ok ? "" : FailureText(r)});
-      }
-      break;
-    case Format::Json: out << JsonText(GradeObject(g)); break;
-    case Format::JsonLines: out << JsonLine(GradeObject(g)); break;
-    case Format::JUnit: WriteJUnit(out, {g}); break;
-    case Format::Tap: WriteTap(out, {g}); break;
-    case Format::Gradescope: WriteGradescope(out, g); break;
-    case Format::Vpl: WriteVpl(out, g); break;
-    default: throw CommandError("formato no válido para prueba");
+        break;
+      case Format::Json:
+      case Format::JsonLines: list->Add(CaseObject(g, r)); break;
+      case Format::JUnit: WriteJUnitCase(out, g, r); break;
+      case Format::Tap: WriteTapCase(out, g, r, ++number); break;
+      case Format::Gradescope: list->Add(GradescopeTest(g, r)); break;
+      case Format::Vpl:
+        if (!damaged) WriteVplCase(out, r);
+        break;
+      default: break;
+    }
+  };
+  const MachineGrade g = GradeLoaded(loaded, CasesOf(cases), command.maxSteps, onResult);
+  if (list) {
+    list->Close();
+    out << "\n";
   }
+  if (format == Format::Vpl) WriteVplEnd(out, g);
+  if (damaged) {
+    err << "ERROR: " << Printable(g.errorLine) << "\n";
+    return kExitUsage;
+  }
+  const int failed = g.total - g.passed;
+  if (format == Format::Text) {
+    out << "puntos: " << PointsText(g.points) << " de " << PointsText(g.maximum) << "\n"
+        << SummaryLine(g.passed, failed) << "\n";
+  }
+  if (format == Format::JUnit) out << "  </testsuite>\n</testsuites>\n";
   return failed == 0 ? kExitDone : kExitFailed;
 }
 
 int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
              const GradeProgress& progress) {
-  const std::vector<fs::path> machines = MachinesToGrade(command.targets, command.cases, err);
+  const Format format = command.format;
+  const std::vector<Format> formats = {Format::Text,      Format::Csv,   Format::Json,
+                                       Format::JsonLines, Format::JUnit, Format::Tap};
+  if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
+    throw CommandError("formato no válido para califica");
+  }
+  const std::vector<GradeTarget> machines = MachinesToGrade(command.targets, command.cases, err);
   if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn, .txt o .jff)");
   // The inputs of a cases file are JFLAP's words for .jff machines, tapes for the others.
-  const auto isJflap = [](const fs::path& path) { return KindOfPath(path) == 'J'; };
-  const bool jflapWords = std::all_of(machines.begin(), machines.end(), isJflap);
-  if (!jflapWords && std::any_of(machines.begin(), machines.end(), isJflap)) {
+  const auto isJflap = [](const GradeTarget& target) {
+    return target.refusal.empty() && KindOfPath(target.path) == 'J';
+  };
+  const auto isOther = [](const GradeTarget& target) {
+    return target.refusal.empty() && KindOfPath(target.path) != 'J';
+  };
+  const bool jflapWords = std::any_of(machines.begin(), machines.end(), isJflap);
+  if (jflapWords && std::any_of(machines.begin(), machines.end(), isOther)) {
     throw CommandError("no se pueden calificar con unos mismos casos máquinas .jff, cuyas "
                        "entradas son palabras de JFLAP, y máquinas .trn o .txt");
   }
-  const std::vector<CaseLine> cases = ReadCasesFile(command.cases, jflapWords);
-  std::vector<MachineGrade> grades;
-  if (command.format == Format::Csv) CsvRow(out, kGradeColumns);
-  if (command.format == Format::Json) out << "[\n";
+  const CasesFile cases = ReadCasesFile(command.cases, jflapWords);
+  const auto load = [&](const GradeTarget& target) {
+    return LoadMachine(target, target.path.string(), cases);
+  };
+  // JUnit's head counts every failure before the first suite: every machine is graded first for
+  // its counts only, and kept as read for the second grading.
+  const bool countsFirst = format == Format::JUnit;
+  const std::size_t rounds = machines.size() * (countsFirst ? 2 : 1);
+  std::size_t done = 0;
+  const auto report = [&](const GradeTarget& target) {
+    if (progress) progress(done++, rounds, Printable(target.path.filename().string()));
+  };
+  std::vector<LoadedMachine> counted;
+  if (countsFirst) {
+    int tests = 0, failures = 0, errors = 0;
+    for (const GradeTarget& target : machines) {
+      report(target);
+      LoadedMachine& loaded = counted.emplace_back(load(target));
+      const MachineGrade g = GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {});
+      tests += g.total;
+      (g.error.empty() ? failures : errors) += g.total - g.passed;
+      // The suite's head needs the counts of its own machine.
+      loaded.grade.passed = g.passed;
+    }
+    WriteJUnitHead(out, tests, failures, errors);
+  }
+  if (format == Format::Csv) CsvRow(out, kGradeColumns);
+  if (format == Format::Json) out << "[\n";
+  if (format == Format::Tap) WriteTapHead(out, cases.count * machines.size());
+  std::size_t number = 0;
   for (std::size_t k = 0; k < machines.size(); ++k) {
-    const std::string name = machines[k].string();
-    if (progress) progress(k, machines.size(), machines[k].filename().string());
-    MachineGrade g = GradeMachine(machines[k], name, cases, command.maxSteps);
-    // Rows are written as they are graded; JUnit and TAP need them all first.
-    switch (command.format) {
+    const GradeTarget& target = machines[k];
+    report(target);
+    LoadedMachine loaded = countsFirst ? std::move(counted[k]) : load(target);
+    std::optional<StreamedJsonList> list;
+    if (format == Format::Json || format == Format::JsonLines) {
+      // The totals first, from a first grading of the machine.
+      const bool pretty = format == Format::Json;
+      if (pretty) out << "  ";
+      list.emplace(out, GradeHead(GradeLoaded(loaded, CasesOf(cases), command.maxSteps, {})),
+                   pretty, pretty ? 2 : 0);
+    }
+    if (format == Format::Tap) WriteTapMachine(out, loaded.grade.machine);
+    if (format == Format::JUnit) WriteJUnitSuiteHead(out, loaded.grade);
+    loaded.grade.passed = 0;
+    const OnResult onResult = [&](const MachineGrade& g, const CaseResult& r) {
+      switch (format) {
+        case Format::Json:
+        case Format::JsonLines: list->Add(CaseObject(g, r)); break;
+        case Format::JUnit: WriteJUnitCase(out, g, r); break;
+        case Format::Tap: WriteTapCase(out, g, r, ++number); break;
+        default: break;
+      }
+    };
+    const bool perCase = format != Format::Text && format != Format::Csv;
+    const MachineGrade g =
+        GradeLoaded(loaded, CasesOf(cases), command.maxSteps, perCase ? onResult : OnResult{});
+    switch (format) {
       case Format::Text: WriteGradeText(out, g); break;
       case Format::Csv: CsvRow(out, GradeFields(g)); break;
-      case Format::Json: {
-        std::string object = JsonText(GradeObject(g));
-        object.pop_back();
-        // Indented as an element of the array.
-        std::string indented = "  ";
-        for (const char c : object) indented += c == '\n' ? std::string("\n  ") : std::string(1, c);
-        out << indented << (k + 1 < machines.size() ? ",\n" : "\n");
+      case Format::Json:
+        list->Close();
+        out << (k + 1 < machines.size() ? ",\n" : "\n");
         break;
-      }
-      case Format::JsonLines: out << JsonLine(GradeObject(g)); break;
-      case Format::JUnit:
-      case Format::Tap: grades.push_back(std::move(g)); break;
-      default: throw CommandError("formato no válido para califica");
+      case Format::JsonLines:
+        list->Close();
+        out << "\n";
+        break;
+      case Format::JUnit: out << "  </testsuite>\n"; break;
+      default: break;
     }
     CheckOutput(out);
   }
-  if (progress) progress(machines.size(), machines.size(), "");
-  if (command.format == Format::Json) out << "]\n";
-  if (command.format == Format::JUnit) WriteJUnit(out, grades);
-  if (command.format == Format::Tap) WriteTap(out, grades);
+  if (progress) progress(rounds, rounds, "");
+  if (format == Format::Json) out << "]\n";
+  if (format == Format::JUnit) out << "</testsuites>\n";
   return kExitDone;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -125,12 +126,16 @@ int Ejecuta(const RunCommand& command, std::ostream& out);
 
 // --- cases, prueba and califica ----------------------------------------------------------------
 
+// The expected result of a machine that must not halt: a loop or the step limit.
+inline constexpr const char* kNotHaltingWord = "no_termina";
+
 // One line of a cases file:
 // ENTRADA RESULTADO [pasos=N | pasos<=N | N] [cinta=CONTENIDO] [puntos=P] [oculto] [# ...]
 struct CaseLine {
   int lineNumber = 0;
   std::string input;  // Windows-1252: the tape, or a word of JFLAP
   RunVerdict expected = RunVerdict::Accepts;
+  bool notHalting = false;           // no_termina: bucle and limite both pass
   std::optional<std::uint32_t> steps;
   bool stepsAtMost = false;          // pasos<=N
   std::optional<std::string> tape;   // Windows-1252
@@ -138,14 +143,41 @@ struct CaseLine {
   bool hidden = false;
   std::string written;               // what follows the input, as written (UTF-8)
 };
-// Parses a whole cases file (a UTF-8 BOM, CRLF, '#' comments and blank lines allowed);
-// CommandError "'<name>': línea N: ..." for a bad line or a file without cases. With jflapWords
-// an input is a word of JFLAP (the bare word, "0110"), which the machine's mapping lays on the
-// tape; otherwise it is the tape from cell 0, as the window takes it.
+// "acepta", ..., or "no_termina".
+const char* ExpectedWord(const CaseLine& c);
+
+// Reads a cases file case by case (a UTF-8 BOM, CRLF, '#' comments and blank lines allowed),
+// handing each to onCase, which may keep none of them; returns how many there are. CommandError
+// "'<name>': línea N: ..." for a bad line or a file without cases. With jflapWords an input is a
+// word of JFLAP (the bare word, "0110"), which the machine's mapping lays on the tape; otherwise
+// it is the tape from cell 0, as the window takes it.
+std::size_t ForEachCase(std::string_view content, const std::string& name, bool jflapWords,
+                        const std::function<void(const CaseLine&)>& onCase);
+// All the cases of a file at once.
 std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
                                  bool jflapWords = false);
+
+// What a grading must know of all the cases before it runs one: their count and points, and what
+// a JFLAP machine must know of the words before it is tried on them (every symbol they hold,
+// Windows-1252, each once, and the longest of them).
+struct CasesSummary {
+  std::size_t count = 0;
+  std::uint64_t maximum = 0;  // hundredths
+  std::string symbols;
+  std::optional<CaseLine> longest;
+  void Add(const CaseLine& c);
+};
+
+// A cases file read and checked whole, its cases parsed again for each machine, so that a
+// grading keeps one case at a time however long the file is.
+struct CasesFile : CasesSummary {
+  std::string name;
+  std::string content;
+  bool jflapWords = false;
+  void ForEach(const std::function<void(const CaseLine&)>& onCase) const;
+};
 // "-" reads the standard input.
-std::vector<CaseLine> ReadCasesFile(const std::filesystem::path& path, bool jflapWords = false);
+CasesFile ReadCasesFile(const std::filesystem::path& path, bool jflapWords = false);
 
 struct CaseResult {
   const CaseLine* line = nullptr;
@@ -265,8 +297,15 @@ struct CheckCommand {
 int Valida(const CheckCommand& command, std::ostream& out);
 
 std::string DiagramDot(const MachineDefinition& machine);
-// The DOT text drawn by Graphviz's dot as SVG; CommandError when dot is missing or fails.
-std::string SvgFromDot(const std::string& dot);
+// How long dot may take and how much SVG it may write before it is stopped: a diagram of 12
+// states takes a fraction of a second and some tens of kilobytes.
+struct DotLimits {
+  std::chrono::milliseconds time{20'000};
+  std::size_t outputBytes = 16u << 20;
+};
+// The DOT text drawn by Graphviz's dot as SVG; CommandError when dot is missing, fails or goes
+// past a limit (it is then stopped, with whatever it started).
+std::string SvgFromDot(const std::string& dot, const DotLimits& limits = {});
 int Diagrama(const std::filesystem::path& machine, Format format, std::ostream& out);
 
 // The whole command line: parses argv, runs the command, prints a usage error or a

@@ -195,6 +195,40 @@ int Written(std::ostream& out, std::ostream& err) {
   return kExitUsage;
 }
 
+// The files a command reads: a folder given to califica stands for the files in it.
+std::vector<fs::path> FilesRead(const std::vector<fs::path>& given) {
+  std::vector<fs::path> files;
+  for (const fs::path& path : given) {
+    files.push_back(path);
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) continue;
+    for (fs::directory_iterator it(path, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      files.push_back(it->path());
+    }
+  }
+  return files;
+}
+
+// The same file by any spelling: the same inode (links included), or the same place once every
+// "..", "." and symbolic link is resolved.
+bool SamePlace(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path left = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path right = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && left == right;
+}
+
+// An output written over one of the command's inputs would destroy what it reports on.
+void RefuseOutputOverInput(const fs::path& output, const std::vector<fs::path>& inputs) {
+  for (const fs::path& input : FilesRead(inputs)) {
+    if (input == "-" || !SamePlace(output, input)) continue;
+    throw CommandError("no se puede escribir " + Quoted(output) + ": es " + Quoted(input) +
+                       ", que la orden lee; elija otro archivo de salida");
+  }
+}
+
 }  // namespace
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -279,7 +313,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
                          return c->get_name() == argv[1];
                        });
     if (argc > 1 && argv[1][0] != '-' && !known) {
-      err << "ERROR: orden desconocida: '" << ValidUtf8(argv[1]) << "'; véase mtsim-lote --help\n";
+      err << "ERROR: orden desconocida: '" << Printable(argv[1]) << "'; véase mtsim-lote --help\n";
       return kExitUsage;
     }
     app.parse(argc, argv);
@@ -295,7 +329,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       for (CLI::App* command : app.get_subcommands()) out << command->help();
       return Written(out, err);
     }
-    err << "ERROR: " << UsageReason(error) << "; véase mtsim-lote --help\n";
+    err << "ERROR: " << Printable(UsageReason(error)) << "; véase mtsim-lote --help\n";
     return kExitUsage;
   }
 
@@ -307,6 +341,20 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   std::ostream& sink = outputFile.empty() ? out : toFile;
   int code = kExitUsage;
   try {
+    if (!outputFile.empty()) {
+      std::vector<fs::path> inputs;
+      if (*ejecuta) inputs = {run.machine};
+      if (*prueba) inputs = {test.machine, test.cases};
+      if (*califica) {
+        inputs = grade.targets;
+        inputs.push_back(grade.cases);
+      }
+      if (*complejidad) inputs = {fit.machine};
+      if (*valida) inputs = check.files;
+      if (*diagrama) inputs = {drawn};
+      RefuseOutputOverInput(outputFile, inputs);
+    }
+    if (*convierte) RefuseOutputOverInput(to, {from});
     if (*ejecuta) code = Ejecuta(run, sink);
     if (*prueba) code = Prueba(test, sink, err);
     if (*califica) code = Califica(grade, sink, err, progress);
@@ -334,17 +382,17 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
       }
     }
   } catch (const OutputError&) {
-    err << "ERROR: " << OutputFailure(sink, outputFile, kept) << "\n";
+    err << "ERROR: " << Printable(OutputFailure(sink, outputFile, kept)) << "\n";
     return kExitUsage;
   } catch (const CommandError& error) {
-    err << "ERROR: " << error.what() << "\n";
+    err << "ERROR: " << Printable(error.what()) << "\n";
     return kExitUsage;
   } catch (const std::bad_alloc&) {
     err << "ERROR: no hay memoria suficiente\n";
     return kExitUsage;
   } catch (const std::ios_base::failure& failure) {
     // An input/output error after a file was opened: the file layer names it.
-    err << "ERROR: " << failure.what() << "\n";
+    err << "ERROR: " << Printable(failure.what()) << "\n";
     return kExitUsage;
   } catch (const std::exception&) {
     err << "ERROR: la orden no pudo terminar por un fallo interno\n";

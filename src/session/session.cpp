@@ -151,12 +151,29 @@ bool Session::WouldReplaceStoredMachine() const {
   return !machine_.loaded && MachineFileExists(folder_, params_.outputKind, machine_.name);
 }
 
-bool Session::StoreMachine(const TypedGrid& grid) {
-  for (int r = 1; r <= machine_.stateCount && r <= kMaxStates; ++r) {
-    for (int c = 1; c <= machine_.symbolCount && c <= kMaxSymbols; ++c) {
-      SetTableCell(machine_.transitions, r, c, grid[r][c].bytes);
+namespace {
+
+void TakeCells(MachineDefinition& machine, const TypedGrid& grid) {
+  for (int r = 1; r <= machine.stateCount && r <= kMaxStates; ++r) {
+    for (int c = 1; c <= machine.symbolCount && c <= kMaxSymbols; ++c) {
+      SetTableCell(machine.transitions, r, c, grid[r][c].bytes);
     }
   }
+}
+
+}  // namespace
+
+std::string Session::StoreRefusal(const TypedGrid& grid) const {
+  if (params_.outputKind != 'T') return {};
+  MachineDefinition stored = machine_;
+  TakeCells(stored, grid);
+  // A new text file holds no input.
+  return TextLayoutRefusal(stored, InputString{});
+}
+
+bool Session::StoreMachine(const TypedGrid& grid) {
+  if (!StoreRefusal(grid).empty()) return false;
+  TakeCells(machine_, grid);
   if (!WriteMachineFile(params_.outputKind, folder_, machine_, input_)) return false;
   ScanCatalogue();
   SetCondition(Condition::Available);

@@ -155,8 +155,12 @@ class Session {
   std::vector<CellCheck> CheckGrid(TypedGrid& grid) const;
   // A new machine would take the place of a stored file of the output kind.
   bool WouldReplaceStoredMachine() const;
+  // Why the machine with these cells cannot be stored in the output kind without changing (a
+  // description the text layout cannot hold), in Spanish; empty when it can.
+  std::string StoreRefusal(const TypedGrid& grid) const;
   // "Confirma": the checked grid becomes the transition table and the machine is stored;
-  // false when its file cannot be written. Throws std::ios_base::failure on a write error.
+  // false when its file cannot be written or the output kind cannot hold it (StoreRefusal).
+  // Throws std::ios_base::failure on a write error.
   bool StoreMachine(const TypedGrid& grid);
   // "Ignora y cierra" of a definition (closed false) and "Cierra" (closed true, which also
   // clears the tape): back to no machine, the run ended.

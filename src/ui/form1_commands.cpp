@@ -181,6 +181,11 @@ void TForm1::Button18Click() {
 void TForm1::Button29Click() {
   TypedGrid grid = TypedCells();
   if (!CheckGrid(grid)) return;
+  // A machine the file would give back otherwise is not stored at all.
+  if (const std::string refusal = session_.StoreRefusal(grid); !refusal.empty()) {
+    ShowMessage(QStringLiteral("Máquina NO pudo ser resguardada: ") + QString::fromStdString(refusal));
+    return;
+  }
   // A new machine does not silently take the place of a stored one.
   if (session_.WouldReplaceStoredMachine() &&
       !Confirm(QStringLiteral("CUIDADO: Ya existe una máquina con ese nombre. ¿Reemplazarla?"))) {

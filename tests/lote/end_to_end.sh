@@ -177,5 +177,21 @@ for command in ejecuta prueba califica complejidad convierte valida diagrama; do
   done
 done
 
+# The pages say what the program does: "Calcula" spaced as the window and the program print it,
+# and the undefined state under the result it gives.
+if command -v groff >/dev/null 2>&1; then
+  "$lote" complejidad "$examples/VedOD-Copia_unaria.trn" "<11>" "<111>" "<11111>" "<11111111>" \
+    --calcula 10 >"$scratch/fit" || fail "the fit of Copia_unaria"
+  calculated=$(grep '^T(10)' "$scratch/fit")
+  LANG=C.UTF-8 groff -man -Tutf8 -P-cbu "$pages/mtsim-lote-complejidad.1" 2>/dev/null | tr '\n' ' ' \
+    >"$scratch/page"
+  grep -qF "\"$calculated\"" "$scratch/page" ||
+    fail "the page of complejidad does not show \"$calculated\" as the program prints it"
+  LANG=C.UTF-8 groff -man -Tutf8 -P-cbu "$pages/mtsim-lote.1" 2>/dev/null | tr -s ' \n' '  ' \
+    >"$scratch/page"
+  grep -qF "rechaza (se detiene en otro estado, o pasa al estado indefinido -)" "$scratch/page" ||
+    fail "the page of mtsim-lote does not list the undefined state under rechaza"
+fi
+
 [ "$failures" -eq 0 ] && echo "all end-to-end checks passed"
 exit "$failures"

@@ -565,5 +565,43 @@ TEST(Diagrama, SvgDrawnByGraphviz) {
   EXPECT_EQ(missing.err.rfind("ERROR: --formato svg necesita Graphviz (la orden dot)", 0), 0u) << missing.err;
 }
 
+// A dot that never ends or never stops writing is stopped at its limit, with the reason; the
+// limits are small here so that the test waits little.
+TEST(Diagrama, DotIsStoppedAtItsTimeAndOutputLimits) {
+  TempFolder folder;
+  struct Row {
+    const char* name;
+    const char* script;
+    const char* error;
+  };
+  const std::vector<Row> rows = {
+      {"a dot that hangs", "#!/bin/sh\nexec /bin/sleep 60\n",
+       "Graphviz (dot) no terminó en 300 milisegundos; se detuvo"},
+      {"a dot that hangs with its input unread and a child of its own",
+       "#!/bin/sh\n/bin/sleep 60 &\nwait\n", "Graphviz (dot) no terminó en 300 milisegundos; se detuvo"},
+      {"a dot that floods", "#!/bin/sh\nexec /usr/bin/yes '<svg>'\n",
+       "Graphviz (dot) escribió más de 65536 bytes; se detuvo"},
+  };
+  const std::string dot = DiagramDot(ReadMachinePath(Example("Palindromo")).machine);
+  const char* path = ::getenv("PATH");
+  const std::string saved = path ? path : "";
+  ::setenv("PATH", folder.path().c_str(), 1);
+  for (const Row& row : rows) {
+    WriteBytes(folder / "dot", row.script);
+    fs::permissions(folder / "dot", fs::perms::owner_all);
+    try {
+      SvgFromDot(dot, DotLimits{std::chrono::milliseconds(300), 64 * 1024});
+      ADD_FAILURE() << row.name << ": no error";
+    } catch (const CommandError& error) {
+      EXPECT_EQ(std::string(error.what()), row.error) << row.name;
+    }
+  }
+  // A dot that answers within the limits is read whole.
+  WriteBytes(folder / "dot", "#!/bin/sh\n/bin/cat > /dev/null\necho '<svg/>'\n");
+  fs::permissions(folder / "dot", fs::perms::owner_all);
+  EXPECT_EQ(SvgFromDot(dot, DotLimits{std::chrono::milliseconds(20000), 64 * 1024}), "<svg/>\n");
+  ::setenv("PATH", saved.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace mtsim::lote

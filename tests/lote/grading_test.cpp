@@ -73,7 +73,7 @@ TEST(CasesFile, ABadLineIsNamedWithItsNumber) {
   };
   const std::vector<Row> rows = {
       {"unknown result", "<1011> acepta\n<0> quizas\n",
-       "línea 2: el resultado debe ser acepta, rechaza, aborta, bucle o limite"},
+       "línea 2: el resultado debe ser acepta, rechaza, aborta, bucle, limite o no_termina"},
       {"no result", "<1011>\n", "línea 1: el resultado debe ser"},
       {"steps not a number", "<1011> acepta ocho\n", "línea 1: no se entiende 'ocho'"},
       {"text after the steps", "<1011> acepta 8 9\n", "línea 1: no se entiende '9'"},
@@ -286,13 +286,13 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
   const Ran ran = Lote({"califica", cases.string(), given, "--formato", "csv"});
   EXPECT_EQ(ran.code, kExitDone) << ran.err;
   EXPECT_EQ(ran.out,
-            "maquina,aprobados,total,puntos,maximo,pasos,error\n" +
-                given + "VedOD-beto.TXT,3,3,4,4,52,\n" +
-                given + "VedOD-carla.trn,1,3,1,4,0,\n" +
-                given + "VedOD-dani.trn,0,3,0,4,0,Máquina dañada: tiene 100 bytes y una máquina ocupa 3401\n" +
-                given + "VedOD-eva.txt,0,3,0,4,0,\n" +
-                given + "ana.trn,3,3,4,4,52,\n" +
-                given + "hola.txt,0,3,0,4,0,Máquina dañada: no tiene estados\n");
+            "maquina,aprobados,total,puntos,maximo,pasos,error\r\n" +
+                given + "VedOD-beto.TXT,3,3,4,4,52,\r\n" +
+                given + "VedOD-carla.trn,1,3,1,4,0,\r\n" +
+                given + "VedOD-dani.trn,0,3,0,4,0,Máquina dañada: tiene 100 bytes y una máquina ocupa 3401\r\n" +
+                given + "VedOD-eva.txt,0,3,0,4,0,\r\n" +
+                given + "ana.trn,3,3,4,4,52,\r\n" +
+                given + "hola.txt,0,3,0,4,0,Máquina dañada: no tiene estados\r\n");
   EXPECT_NE(ran.err.find("aviso: se omite '" + given + "leeme.md': no es un archivo de máquina"),
             std::string::npos)
       << ran.err;
@@ -338,31 +338,69 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
                           Example("Palindromo") + ": 3 de 3 casos, 4 de 4 puntos, 52 pasos\n");
 }
 
-TEST(Califica, AMissingPathOrNoMachineAtAllIsExitTwo) {
+TEST(Califica, AMissingPathIsExitTwo) {
   TempFolder folder;
   const fs::path cases = folder / "casos.txt";
   WriteBytes(cases, "<0110> acepta\n");
+  const Ran ran = Lote({"califica", cases.string(), Example("Palindromo"), (folder / "nadie.trn").string()});
+  EXPECT_EQ(ran.code, kExitUsage);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "ERROR: no se puede leer '" + (folder / "nadie.trn").string() + "': no existe\n");
+}
+
+// A path given that holds no machine is a student without grades, not a path left out: it has
+// its row with the reason, and only what a folder holds besides machines is left out.
+TEST(Califica, EveryPathGivenHasItsRow) {
+  TempFolder folder;
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n<10> rechaza\n");
   fs::create_directory(folder / "vacia");
+  fs::create_directory(folder / "sin_maquinas");
+  WriteBytes(folder / "sin_maquinas" / "leeme.md", "hola");
   WriteBytes(folder / "notas.pdf", "%PDF");
+  fs::copy_file(kData / "VedOD-corto.trn", folder / "VedOD-corto.trn");
   struct Row {
     const char* name;
-    std::vector<std::string> targets;
-    const char* message;
+    std::string path;
+    const char* error;
   };
   const std::vector<Row> rows = {
-      {"a missing path", {Example("Palindromo"), (folder / "nadie.trn").string()},
-       "no se puede leer '"},
-      {"an empty folder", {(folder / "vacia").string()}, "no hay ninguna máquina que calificar"},
-      {"no machine file", {(folder / "notas.pdf").string()}, "no hay ninguna máquina que calificar"},
+      {"an empty folder", (folder / "vacia").string(), "la carpeta no tiene ninguna máquina (.trn, .txt o .jff)"},
+      {"a folder of other files", (folder / "sin_maquinas").string(),
+       "la carpeta no tiene ninguna máquina (.trn, .txt o .jff)"},
+      {"a file of another kind", (folder / "notas.pdf").string(), "no es un archivo de máquina (.trn, .txt o .jff)"},
+      {"a damaged machine", (folder / "VedOD-corto.trn").string(),
+       "Máquina dañada: tiene 100 bytes y una máquina ocupa 3401"},
+      {"a machine", Example("Palindromo"), ""},
   };
-  for (const Row& row : rows) {
-    std::vector<std::string> args = {"califica", cases.string()};
-    args.insert(args.end(), row.targets.begin(), row.targets.end());
-    const Ran ran = Lote(args);
-    EXPECT_EQ(ran.code, kExitUsage) << row.name;
-    EXPECT_EQ(ran.out, "") << row.name;
-    EXPECT_NE(ran.err.find("ERROR: " + std::string(row.message)), std::string::npos) << row.name << ran.err;
+  std::vector<std::string> args = {"califica", cases.string()};
+  for (const Row& row : rows) args.push_back(row.path);
+  for (const char* format : {"texto", "csv", "json", "jsonl", "junit", "tap"}) {
+    std::vector<std::string> withFormat = args;
+    withFormat.insert(withFormat.end(), {"--formato", format});
+    const Ran ran = Lote(withFormat);
+    EXPECT_EQ(ran.code, kExitDone) << format << ran.err;
+    for (const Row& row : rows) {
+      EXPECT_NE(ran.out.find(row.path), std::string::npos) << format << ": " << row.name << "\n" << ran.out;
+      if (*row.error) {
+        EXPECT_NE(ran.out.find(row.error), std::string::npos) << format << ": " << row.name;
+      }
+    }
+    // The file a folder holds besides machines is the only one left out, with a warning.
+    EXPECT_EQ(ran.err, "aviso: se omite '" + (folder / "sin_maquinas" / "leeme.md").string() +
+                           "': no es un archivo de máquina (.trn, .txt o .jff)\n")
+        << format;
   }
+  const Ran rowsOnly = Lote(args);
+  std::vector<std::string> expected;
+  for (const Row& row : rows) {
+    expected.push_back(row.path + ": " +
+                       (*row.error ? "ERROR: " + std::string(row.error) : "2 de 2 casos, 2 de 2 puntos, 17 pasos"));
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(rowsOnly.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(Califica, TapAndJUnitCountEveryCase) {
@@ -406,6 +444,134 @@ TEST(Califica, ReportsProgressForEveryMachine) {
   EXPECT_EQ(Califica(command, out, err, progress), kExitDone);
   EXPECT_EQ(seen, (std::vector<std::string>{"0/2 VedOD-Palindromo.trn", "1/2 VedOD-Ceros_unos.trn",
                                             "2/2 "}));
+}
+
+}  // namespace
+}  // namespace mtsim::lote
+
+namespace mtsim::lote {
+namespace {
+
+using namespace testing;
+
+// -o onto a file the command reads, however the path is spelled, is refused before anything is
+// written, and the input stays byte for byte.
+TEST(Output, NeverOverOneOfTheInputs) {
+  TempFolder folder;
+  const fs::path entregas = folder / "entregas";
+  fs::create_directory(entregas);
+  const fs::path machine = entregas / "VedOD-ana.trn";
+  fs::copy_file(Example("Palindromo"), machine);
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n");
+  fs::create_hard_link(machine, folder / "enlace_duro.trn");
+  fs::create_symlink(cases, folder / "enlace.txt");
+  const std::string m = machine.string(), c = cases.string();
+  const std::string otherSpelling = (entregas / ".." / "entregas" / "." / "VedOD-ana.trn").string();
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    fs::path input;  // the file the output would have replaced
+  };
+  const std::vector<Row> rows = {
+      {"prueba onto its cases", {"prueba", m, c, "-o", c}, cases},
+      {"prueba onto its machine, spelled otherwise", {"prueba", m, c, "-o", otherSpelling}, machine},
+      {"califica onto a machine of a folder", {"califica", c, entregas.string(), "--formato", "csv", "-o", m}, machine},
+      {"califica onto a hard link of a machine", {"califica", c, m, "-o", (folder / "enlace_duro.trn").string()}, machine},
+      {"califica onto a symbolic link to its cases", {"califica", c, m, "-o", (folder / "enlace.txt").string()}, cases},
+      {"ejecuta onto its machine", {"ejecuta", m, "<0110>", "--salida", m}, machine},
+      {"complejidad onto its machine", {"complejidad", m, "<0>", "<00>", "<000>", "<0000>", "-o", m}, machine},
+      {"valida onto a file it checks", {"valida", Example("Palindromo"), m, "-o", otherSpelling}, machine},
+      {"diagrama onto its machine", {"diagrama", m, "-o", m}, machine},
+      {"convierte onto its source", {"convierte", m, otherSpelling, "--forzar"}, machine},
+  };
+  const std::string machineBytes = ReadBytes(machine), casesBytes = ReadBytes(cases);
+  for (const Row& row : rows) {
+    const Ran ran = Lote(row.args);
+    EXPECT_EQ(ran.code, kExitUsage) << row.name << ran.err;
+    EXPECT_NE(ran.err.find("que la orden lee; elija otro archivo de salida"), std::string::npos)
+        << row.name << ": " << ran.err;
+    EXPECT_EQ(ReadBytes(machine), machineBytes) << row.name;
+    EXPECT_EQ(ReadBytes(cases), casesBytes) << row.name;
+  }
+  // Another file next to them is written as ever.
+  const Ran elsewhere = Lote({"califica", c, entregas.string(), "-o", (folder / "notas.txt").string()});
+  EXPECT_EQ(elsewhere.code, kExitDone) << elsewhere.err;
+  EXPECT_EQ(ReadBytes(folder / "notas.txt"), m + ": 1 de 1 casos, 1 de 1 puntos, 14 pasos\n");
+}
+
+// no_termina is met by a loop and by the step limit, by nothing that halts.
+TEST(Prueba, NotHaltingPassesOnALoopOrTheLimit) {
+  TempFolder folder;
+  const std::string bouncer = WriteMachine(folder.path(), "VedOD-rebote.txt", Bouncer());
+  const std::string counter = WriteMachine(folder.path(), "VedOD-cuenta.txt", Counter());
+  struct Row {
+    const char* name;
+    std::string machine;
+    const char* line;
+    bool ok;
+    const char* why;
+  };
+  const std::vector<Row> rows = {
+      {"a loop", bouncer, "<11> no_termina", true, ""},
+      {"the limit", counter, "<0000000000000000000000 no_termina", true, ""},
+      {"the limit with its steps", counter, "<0000000000000000000000 no_termina pasos=1000", true, ""},
+      {"an acceptance", Example("Palindromo"), "<0110> no_termina", false,
+       "se esperaba no_termina y resulta acepta"},
+      {"a rejection", Example("Palindromo"), "<0111> no_termina", false,
+       "se esperaba no_termina y resulta rechaza"},
+      {"an abort", Example("Paridad_aborta"), "<1101> no_termina", false,
+       "se esperaba no_termina y resulta aborta"},
+  };
+  for (const Row& row : rows) {
+    const std::vector<CaseLine> cases = ParseCases(row.line, "casos.txt");
+    const MachineGrade g = GradeMachine(row.machine, row.machine, cases, 1000);
+    ASSERT_EQ(g.error, "") << row.name;
+    ASSERT_EQ(g.cases.size(), 1u);
+    EXPECT_EQ(g.cases[0].ok, row.ok) << row.name << ": " << VerdictWord(g.cases[0].obtained);
+    EXPECT_EQ(g.cases[0].why, row.why) << row.name;
+  }
+  // The expectation is named as written in every report.
+  const fs::path file = folder / "casos.txt";
+  WriteBytes(file, "<11> no_termina oculto\n");
+  const Ran csv = Lote({"prueba", bouncer, file.string(), "--formato", "csv", "--max-pasos", "1000"});
+  EXPECT_EQ(csv.code, kExitDone) << csv.err;
+  EXPECT_NE(csv.out.find("\r\n1,oculto,no_termina,oculto,,si,1,\r\n"), std::string::npos) << csv.out;
+  const Ran asJson = Lote({"prueba", bouncer, file.string(), "--formato", "json", "--max-pasos", "1000"});
+  EXPECT_EQ(json::parse(asJson.out)["casos"][0]["esperado"]["resultado"], "no_termina");
+}
+
+}  // namespace
+}  // namespace mtsim::lote
+
+namespace mtsim::lote {
+namespace {
+
+using namespace testing;
+
+// The JSON reports are written case by case; what they write is JSON's own layout all the same.
+TEST(Califica, JsonWrittenCaseByCaseIsLaidOutAsAWholeDocument) {
+  TempFolder folder;
+  const fs::path cases = folder / "casos.txt";
+  WriteBytes(cases, "<0110> acepta\n<1001001> acepta 35 puntos=2\n<10> rechaza oculto\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"prueba", Example("Palindromo"), cases.string(), "--formato", "json"},
+      {"prueba", Example("Palindromo"), cases.string(), "--formato", "gradescope"},
+      {"califica", cases.string(), Example("Palindromo"), (kData / "VedOD-corto.trn").string(),
+       Example("Ceros_unos"), "--formato", "json"},
+  };
+  for (const auto& args : commands) {
+    const Ran ran = Lote(args);
+    EXPECT_EQ(ran.out, nlohmann::ordered_json::parse(ran.out).dump(2) + "\n") << args[0] << " " << args.back();
+  }
+  const Ran lines = Lote({"califica", cases.string(), Example("Palindromo"), Example("Ceros_unos"),
+                          "--formato", "jsonl"});
+  std::istringstream in(lines.out);
+  int count = 0;
+  for (std::string line; std::getline(in, line); ++count) {
+    EXPECT_EQ(line, nlohmann::ordered_json::parse(line).dump());
+  }
+  EXPECT_EQ(count, 2);
 }
 
 }  // namespace

@@ -406,7 +406,7 @@ TEST(JflapRules, EchoedTextIsEscapedAndShort) {
       {"plain", "q0", "q0"},
       {"line breaks", "a\nERROR: b\r", "a\\nERROR: b\\r"},
       {"a tab and an escape", "\t\x1b[2J", "\\t\\x1b[2J"},
-      {"a C1 control", "x\xC2\x85y", "x\\x85y"},
+      {"a C1 control", "x\xC2\x85y", "x\\u0085y"},
       {"delete", "\x7F", "\\x7f"},
       {"not UTF-8", "\xFF", "\xEF\xBF\xBD"},
       {"forty characters", std::string(40, 'e'), std::string(40, 'e')},

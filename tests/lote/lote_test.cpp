@@ -63,9 +63,9 @@ TEST(Ejecuta, ReportsEveryFieldOfTheWindowsReport) {
   ASSERT_EQ(ran.code, kExitDone) << ran.err;
   EXPECT_EQ(ran.out,
             "entrada,n,resultado,pasos,estado_final,estado,cabezal,cadena,estructural,espacial,"
-            "temporal,cinta\n"
-            "<1011>,3,acepta,8,f,ALCANZADO,SOBRE ENTRADA,RECORRIDA,42,5,8,<1100>\n"
-            "<0>,0,acepta,2,f,ALCANZADO,SOBRE ENTRADA,RECORRIDA,42,2,2,<1>\n");
+            "temporal,cinta\r\n"
+            "<1011>,3,acepta,8,f,ALCANZADO,SOBRE ENTRADA,RECORRIDA,42,5,8,<1100>\r\n"
+            "<0>,0,acepta,2,f,ALCANZADO,SOBRE ENTRADA,RECORRIDA,42,2,2,<1>\r\n");
   const Ran lines = Lote({"ejecuta", Example("Incremento_binario"), "<1011>", "<0>", "--formato", "jsonl"});
   ASSERT_EQ(lines.code, kExitDone) << lines.err;
   std::istringstream in(lines.out);
@@ -372,7 +372,7 @@ TEST(Output, AnOutputFileIsWrittenWholeOrNotAtAll) {
                             "-o", target.string()});
   EXPECT_EQ(written.code, kExitDone) << written.err;
   EXPECT_EQ(written.out, "");
-  EXPECT_EQ(ReadBytes(target).rfind("maquina,aprobados,total,puntos,maximo,pasos,error\n", 0), 0u);
+  EXPECT_EQ(ReadBytes(target).rfind("maquina,aprobados,total,puntos,maximo,pasos,error\r\n", 0), 0u);
 
   WriteBytes(target, "antes");
   const Ran failed = Lote({"prueba", (kData / "VedOD-corto.trn").string(), cases.string(),

@@ -68,6 +68,8 @@ class DefinitionTest : public QObject {
   void closeMachine();
   void loadWhileNewMachineTyped_data();
   void loadWhileNewMachineTyped();
+  void textFileRefusesWhatItCannotHold_data();
+  void textFileRefusesWhatItCannotHold();
 };
 
 void DefinitionTest::exampleStoredAndListed_data() {
@@ -553,6 +555,47 @@ void DefinitionTest::loadWhileNewMachineTyped() {
   QCOMPARE(h.visible("GroupBox11"), panelShown);
   QVERIFY(h.visible("Button29"));
   QCOMPARE(Enabled(h, "Button29"), confirmEnabled);
+}
+
+void DefinitionTest::textFileRefusesWhatItCannotHold_data() {
+  QTest::addColumn<QString>("objective");
+  QTest::addColumn<QString>("message");  // empty: stored
+  const QString refused = QStringLiteral("Máquina NO pudo ser resguardada: un archivo de texto no puede guardar ");
+  QTest::newRow("a semicolon") << QStringLiteral("Palindromos; 5 casos")
+                               << refused + QStringLiteral("';' en el comentario, que allí termina el comentario");
+  QTest::newRow("a carriage return") << QStringLiteral("Palindromos\r5 :")
+                                     << refused + QStringLiteral("un salto de línea en el comentario, que allí parte la línea");
+  QTest::newRow("a line feed") << QStringLiteral("Palindromos\n5 :")
+                               << refused + QStringLiteral("un salto de línea en el comentario, que allí parte la línea");
+  QTest::newRow("a colon is held") << QStringLiteral("Palindromos: 5 casos") << QString();
+}
+
+// With text files as the output kind, "Confirma" refuses a description the file would give back
+// otherwise and writes nothing; the same description stays storable in a binary file.
+void DefinitionTest::textFileRefusesWhatItCannotHold() {
+  QFETCH(QString, objective);
+  QFETCH(QString, message);
+  FormHarness h;
+  h.start();
+  h.click("Button8");
+  h.click("Button17");  // output kind, for "Confirma"
+  h.click("Button11");
+  h.click("Button20");
+  h.click("Button18");
+  h.get<QLineEdit>("Edit38")->setText(objective);  // as pasted: a line edit types no line end
+  h.click("Button25");
+  h.dialogs.clear();
+  h.click("Button29");
+  const std::filesystem::path text = h.folder() / "VedOD-Ejemplo_007.txt";
+  if (message.isEmpty()) {
+    QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
+    QCOMPARE(StoredMachine(h, "Ejemplo_007", 'T').description, ToCodePage(objective));
+    return;
+  }
+  QCOMPARE(h.texts(), QStringList{message});
+  QVERIFY(!std::filesystem::exists(text));
+  QCOMPARE(h.form().machine().loaded, false);
+  QCOMPARE(h.text("Label50"), QStringLiteral("En edición"));
 }
 
 QTEST_MAIN(DefinitionTest)
