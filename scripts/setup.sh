@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing.
 # Usage: scripts/setup.sh           what building and running the programs need (scripts/run.sh)
-#        scripts/setup.sh --tests   that, and what the tests, the sanitizer and fuzz builds and the
-#                                   Debian package need (scripts/test.sh)
+#        scripts/setup.sh --web     that, and Emscripten for the browser page (scripts/web.sh)
+#        scripts/setup.sh --tests   all that, and what the tests (the page's in a headless
+#                                   chromium too), the sanitizer and fuzz builds and the Debian
+#                                   package need (scripts/test.sh)
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,12 @@ packages=(
   libgraphviz-dev qt6-svg-dev
   libcli11-dev nlohmann-json3-dev libexpat1-dev
 )
-if [[ ${1:-} == --tests ]]; then
+web_packages=(emscripten node-acorn python3)
+if [[ ${1:-} == --web ]]; then
+  packages+=("${web_packages[@]}")
+elif [[ ${1:-} == --tests ]]; then
   packages+=(
+    "${web_packages[@]}" chromium chromium-driver python3-selenium
     libgtest-dev graphviz python3
     clang libclang-rt-14-dev
     xvfb xauth openbox
@@ -20,7 +26,7 @@ if [[ ${1:-} == --tests ]]; then
     desktop-file-utils appstream
   )
 elif [[ $# -gt 0 ]]; then
-  echo "Usage: scripts/setup.sh [--tests]" >&2
+  echo "Usage: scripts/setup.sh [--web | --tests]" >&2
   exit 2
 fi
 
