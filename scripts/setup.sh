@@ -25,6 +25,8 @@ elif [[ ${1:-} == --tests ]]; then
     debhelper dpkg-dev fakeroot lintian help2man
     desktop-file-utils appstream
   )
+  # The page's accessibility check (axe-core) comes from npm, through the committed lockfile.
+  command -v npm >/dev/null || packages+=(npm)
 elif [[ $# -gt 0 ]]; then
   echo "Usage: scripts/setup.sh [--web | --tests]" >&2
   exit 2
@@ -46,4 +48,11 @@ if ((${#missing[@]} > 0)); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ ${1:-} == --tests ]]; then
+  tests_web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if [[ ! -f "$tests_web/node_modules/axe-core/axe.min.js" ]]; then
+    (cd "$tests_web" && npm ci --ignore-scripts --no-audit --no-fund)
+  fi
 fi

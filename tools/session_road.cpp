@@ -5,6 +5,8 @@
 // Usage: session_road <examples folder>
 #include <QString>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -112,11 +114,40 @@ json Road(const fs::path& examples, int line, const std::string& name) {
   return road;
 }
 
+// The first example machine stored again under another name ("Edita", "Define transiciones",
+// "Confirma"): the bytes of the file the desktop writes.
+int Store(const fs::path& examples, const std::string& name) {
+  const fs::path folder = CopyOf(examples);
+  std::string bytes;
+  {
+    mtsim::Session session(folder);
+    session.StartUp();
+    if (!session.LoadFromCatalogue(0)) return 1;
+    if (session.RenameMachine(name, true) != mtsim::DefinitionFault::None) return 1;
+    const mtsim::MachineDefinition& machine = session.machine();
+    mtsim::TypedGrid grid;
+    for (int r = 1; r <= mtsim::kMaxStates; ++r) {
+      for (int c = 1; c <= mtsim::kMaxSymbols; ++c) {
+        const bool used = r <= machine.stateCount && c <= machine.symbolCount;
+        grid[r][c].bytes = used ? machine.transitions.cells[r][c] : std::string("       ");
+      }
+    }
+    session.CheckGrid(grid);
+    if (!session.StoreMachine(grid)) return 1;
+    std::ifstream file(folder / ("VedOD-" + name + ".trn"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  fs::remove_all(folder);
+  std::cout << bytes;
+  return std::cout.good() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--store") return Store(argv[2], argv[3]);
   if (argc != 2) {
-    std::cerr << "Usage: session_road <examples folder>\n";
+    std::cerr << "Usage: session_road <examples folder> | session_road --store <examples folder> <name>\n";
     return 2;
   }
   const fs::path examples = argv[1];

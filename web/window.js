@@ -46,13 +46,18 @@ export class MainWindow {
   // ------------------------------------------------------------------------ the one guard
   // Every command runs here: a failure that ends it is shown in the error box, and the window
   // then shows what the session holds.
-  async guard(command) {
-    try {
-      await command();
-    } catch (failure) {
-      await dialogs.error(String(failure && failure.message ? failure.message : failure));
-    }
-    this.render();
+  guard(command) {
+    const done = (async () => {
+      try {
+        await command();
+      } catch (failure) {
+        await dialogs.error(String(failure && failure.message ? failure.message : failure));
+      }
+      this.render();
+    })();
+    // The command under way, for whoever waits for it (the tests).
+    this.pending = done;
+    return done;
   }
 
   call(name, ...args) {

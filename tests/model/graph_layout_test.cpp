@@ -68,7 +68,9 @@ TEST(GraphLayout, ColumnsAreStepsFromTheInitialStateAndNoStatesOverlap) {
         const LayoutPlace& other = layout.states[t];
         const double distance = std::hypot(place.x - other.x, place.y - other.y);
         EXPECT_GE(distance, 2 * kLayoutStateRadius) << graph.states[s].state << " and " << graph.states[t].state;
-        if (other.layer == place.layer) EXPECT_NE(other.order, place.order);
+        if (other.layer == place.layer) {
+          EXPECT_NE(other.order, place.order);
+        }
       }
     }
     // The same graph is laid out the same way each time.
