@@ -2,20 +2,24 @@
 # Builds the simulator for the browser with Debian's Emscripten: the folder for a static web
 # server (build-web/pagina) and the single self-contained build-web/mtsim.html, then serves the
 # folder on localhost and prints its address.
-# Usage: scripts/web.sh [--no-serve] [port]
+# Usage: scripts/web.sh [--no-serve] [--build <folder>] [port]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 serve=1
-if [[ ${1:-} == --no-serve ]]; then
-  serve=0
+build="$root/build-web"
+port=8026
+while (($#)); do
+  case $1 in
+    --no-serve) serve=0 ;;
+    --build) build=$2; shift ;;
+    *) port=$1 ;;
+  esac
   shift
-fi
-port=${1:-8026}
+done
 
 bash "$root/scripts/setup.sh" --web
 # Debian's Emscripten finds its JavaScript modules (acorn) among Debian's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-build="$root/build-web"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 python3 "$root/tools/web/assemble_page.py" --web "$root/web" --core "$build/src/web/mtsim-core.js" \

@@ -13,7 +13,7 @@ namespace mtsim {
 enum class ControlKind { GroupBox, Label, LineEdit, Button, ListBox, Panel, Picture };
 
 // 0xAARRGGBB, as the desktop toolkit's colour values are.
-using Colour = std::uint32_t;
+using ArgbColour = std::uint32_t;
 
 struct FontDesign {
   const char* family = nullptr;  // nullptr: inherit the parent's font
@@ -29,18 +29,18 @@ struct ControlDesign {
   int left, top, width, height;  // width/height 0: sized to the text
   const char* text;              // UTF-8
   FontDesign font;
-  Colour background;  // 0: none of its own
-  Colour foreground;  // 0: the system's text colour
+  ArgbColour background;  // 0: none of its own
+  ArgbColour foreground;  // 0: the system's text colour
 };
 
-inline constexpr Colour kNoColour = 0;
-inline constexpr Colour kWindowColour = 0xFFC1D7FF;  // RGB 193, 215, 255
-inline constexpr Colour kWhite = 0xFFFFFFFF;
-inline constexpr Colour kSilver = 0xFFC0C0C0;
-inline constexpr Colour kRed = 0xFFFF0000;
-inline constexpr Colour kYellow = 0xFFFFFF00;
-inline constexpr Colour kNavy = 0xFF000080;
-inline constexpr Colour kBlack = 0xFF000000;
+inline constexpr ArgbColour kNoColour = 0;
+inline constexpr ArgbColour kWindowColour = 0xFFC1D7FF;  // RGB 193, 215, 255
+inline constexpr ArgbColour kWhite = 0xFFFFFFFF;
+inline constexpr ArgbColour kSilver = 0xFFC0C0C0;
+inline constexpr ArgbColour kRed = 0xFFFF0000;
+inline constexpr ArgbColour kYellow = 0xFFFFFF00;
+inline constexpr ArgbColour kNavy = 0xFF000080;
+inline constexpr ArgbColour kBlack = 0xFF000000;
 
 // The window itself.
 inline constexpr const char* kWindowCaption = " Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)";
@@ -68,18 +68,18 @@ inline constexpr FontDesign kArial18B{"Arial", 18, true, false};
 inline constexpr FontDesign kCourier12B{"Courier New", 12, true, false};
 inline constexpr FontDesign kCourier16B{"Courier New", 16, true, false};
 
-inline constexpr Colour kAreaBlue = 0xFF91ABE8;      // RGB 145, 171, 232
-inline constexpr Colour kCaptionBlue = 0xFF00004F;   // RGB 0, 0, 79
-inline constexpr Colour kStatusTitle = 0xFF00003C;   // RGB 0, 0, 60
-inline constexpr Colour kSelectionBlue = 0xFF649AFF; // RGB 100, 154, 255
-inline constexpr Colour kInputGreen = 0xFF8BF479;    // RGB 139, 244, 121
-inline constexpr Colour kDarkGreen = 0xFF006A00;     // RGB 0, 106, 0
-inline constexpr Colour kReportGreen = 0xFFAFF8A3;   // RGB 175, 248, 163
-inline constexpr Colour kPanelGreen = 0xFF91F57E;    // RGB 145, 245, 126
-inline constexpr Colour kDeepGreen = 0xFF005300;     // RGB 0, 83, 0
-inline constexpr Colour kDefinitionGreen = 0xFFC6FABC;  // RGB 198, 250, 188
-inline constexpr Colour kNoticeBlue = 0xFF003AA6;    // RGB 0, 58, 166
-inline constexpr Colour kGreen = 0xFF008000;
+inline constexpr ArgbColour kAreaBlue = 0xFF91ABE8;      // RGB 145, 171, 232
+inline constexpr ArgbColour kCaptionBlue = 0xFF00004F;   // RGB 0, 0, 79
+inline constexpr ArgbColour kStatusTitle = 0xFF00003C;   // RGB 0, 0, 60
+inline constexpr ArgbColour kSelectionBlue = 0xFF649AFF; // RGB 100, 154, 255
+inline constexpr ArgbColour kInputGreen = 0xFF8BF479;    // RGB 139, 244, 121
+inline constexpr ArgbColour kDarkGreen = 0xFF006A00;     // RGB 0, 106, 0
+inline constexpr ArgbColour kReportGreen = 0xFFAFF8A3;   // RGB 175, 248, 163
+inline constexpr ArgbColour kPanelGreen = 0xFF91F57E;    // RGB 145, 245, 126
+inline constexpr ArgbColour kDeepGreen = 0xFF005300;     // RGB 0, 83, 0
+inline constexpr ArgbColour kDefinitionGreen = 0xFFC6FABC;  // RGB 198, 250, 188
+inline constexpr ArgbColour kNoticeBlue = 0xFF003AA6;    // RGB 0, 58, 166
+inline constexpr ArgbColour kGreen = 0xFF008000;
 
 // Stacking order from bottom to top, parents before their children.
 inline constexpr ControlDesign kFormDesign[] = {
