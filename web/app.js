@@ -69,6 +69,8 @@ class Page {
     this.win = new MainWindow(form, core, this.session, this.texts, this.storage);
     this.diagram = new DiagramView(document.getElementById('diagrama'), this.session, this.texts);
     this.win.follow(this.diagram);
+    // What the session stores in the folder is also offered as a download.
+    this.win.onStored = () => this.saveCopy();
     buildBar(this);
     installKeys(this.win, { toggle: () => { this.diagram.toggle(); this.refit(); } });
     this.frame = document.getElementById('marco');
@@ -89,6 +91,9 @@ class Page {
       closed.hidden = false;
     });
     await this.win.startUp();
+    // The first usable paint: the frame after start-up (the benchmarks read it).
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    document.body.dataset.readyAt = String(performance.now());
     document.body.dataset.ready = 'true';
     if (location.hash.length > 1) await this.win.guard(() => this.openLink(location.hash));
     window.addEventListener('hashchange', () => this.win.guard(() => this.openLink(location.hash)));
@@ -167,7 +172,14 @@ class Page {
     if (checked.reason) {
       return dialogs.message(pageTexts.linkRefused(checked.reason === 'nombre' ? pageTexts.linkBadName : pageTexts.linkNotMachine));
     }
-    await this.store(checked.fileName, read.record, pageTexts.linkLoaded(read.name));
+    if (!(await this.store(checked.fileName, read.record, pageTexts.linkLoaded(read.name)))) return;
+    // With no machine in the window, the link's machine is loaded at once.
+    const view = this.session.view();
+    const line = view.catalogue.findIndex((entry) => entry.endsWith(` ${checked.fileName.slice(0, -4)}`));
+    if (!view.machine.loaded && line >= 0) {
+      this.win.selectCatalogueLine(line);
+      await this.win.ListBox2Click();
+    }
   }
 
   async showKeys() {

@@ -613,6 +613,7 @@ export class MainWindow {
     const stored = this.call('checkAndStore', this.typedCells(), true, replace).stored;
     await this.storage.persist();
     await dialogs.message(stored ? this.T.messages.stored : this.T.messages.notStored);
+    if (stored && this.onStored) this.onStored();
   }
 
   async Button30Click() { this.closeMachine(true); }
@@ -738,6 +739,7 @@ export class MainWindow {
     const saved = this.call('saveInput').saved;
     await this.storage.persist();
     await dialogs.message(saved ? this.T.messages.inputSaved : this.T.messages.inputNotSaved);
+    if (saved && this.onStored) this.onStored();
   }
 
   async Button13Click() {

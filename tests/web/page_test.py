@@ -236,6 +236,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(texts, [f'Máquina "{name}" del enlace guardada en la carpeta de trabajo. Use "Lee Máquina" para cargarla.'])
         self.assertEqual(list(self.folder_file(f"VedOD-{name}.trn")), record)
         self.assertNotIn("#", self.driver.current_url)
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.session.view().machine.name"), name)
+        # Opened again, the link asks before it replaces the machine of the same name.
+        self.driver.get(link)
+        self.driver.execute_script(SETTLE)
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 500)); return await window.mtsimSettle('no');")
+        self.assertEqual(texts, [f'Ya existe "VedOD-{name}.trn" en la carpeta de trabajo. ¿Reemplazarlo?'])
 
     def test_damaged_and_hostile_links_are_refused_with_their_reason(self):
         bomb = zlib.compressobj(9, zlib.DEFLATED, -15)
