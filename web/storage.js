@@ -36,7 +36,7 @@ export class WorkingFolder {
       await this.sync(true);
     } catch (failure) {
       this.available = false;
-      await this.tellFailure(failure);
+      this.tellFailure(failure);
     }
     if (!this.exists(`${FOLDER}/${SEEDED_MARK}`)) this.seed();
     await this.persist();
@@ -69,16 +69,17 @@ export class WorkingFolder {
       await this.sync(false);
       return true;
     } catch (failure) {
-      await this.tellFailure(failure);
+      this.tellFailure(failure);
       return false;
     }
   }
 
-  async tellFailure(failure) {
+  // Told once, without waiting for the answer: the session goes on meanwhile.
+  tellFailure(failure) {
     if (this.toldFailure) return;
     this.toldFailure = true;
     const full = failure && (failure.name === 'QuotaExceededError' || failure.message === 'QuotaExceededError');
-    await dialogs.message(full ? pageTexts.storageFull : pageTexts.storageRefused);
+    dialogs.message(full ? pageTexts.storageFull : pageTexts.storageRefused);
   }
 
   list() {

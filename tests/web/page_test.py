@@ -128,11 +128,18 @@ class PageTest(unittest.TestCase):
         self.assertNotIsInstance(texts, dict, texts)
         return texts
 
-    def load_line(self, line):
+    def load_machine(self, machine):
         self.press("Button14")
         self.press("Button5")
         self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(arguments[0]);"
-                    "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();", line)
+                    "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();", self.line_of(machine))
+
+    def line_of(self, machine):
+        """The page's catalogue line of a machine (the browser's folder lists in its own order)."""
+        lines = self.driver.execute_script("return window.mtsimPage.session.view().catalogue")
+        matches = [i for i, line in enumerate(lines) if line.endswith(f" VedOD-{machine}")]
+        self.assertEqual(len(matches), 1, lines)
+        return matches[0]
 
     def folder_file(self, name):
         data = self.driver.execute_script(
@@ -142,14 +149,16 @@ class PageTest(unittest.TestCase):
 
     # ------------------------------------------------------------------ the roads
     def test_every_example_walks_the_desktop_road_step_by_step(self):
-        self.open(SINGLE.as_uri())
-        self.press("Button14")
         self.assertGreater(len(self.roads), 0)
         for road in self.roads:
             with self.subTest(machine=road["machine"]):
+                # Each road from a fresh start, as the desktop's.
+                self.open(SINGLE.as_uri())
+                self.press("Button14")
                 self.press("Button5")
                 self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(arguments[0]);"
-                            "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();", road["line"])
+                            "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();",
+                            self.line_of(road["machine"]))
                 self.press("Button21")
                 self.assertEqual(self.driver.execute_script("return document.getElementById('Edit29').value"), road["input"])
                 self.press("Button23")
@@ -177,8 +186,8 @@ class PageTest(unittest.TestCase):
     # ------------------------------------------------------------------ files
     def test_a_machine_stored_in_the_page_has_the_desktops_bytes(self):
         self.open(SINGLE.as_uri())
-        self.load_line(0)
         name = self.roads[0]["machine"]
+        self.load_machine(name)
         desktop = (EXAMPLES / f"VedOD-{name}.trn").read_bytes()
         # Stored again under a new name ("Edita", "Define transiciones", "Confirma"): the record is
         # the one the desktop wrote for the same machine.
@@ -219,8 +228,13 @@ class PageTest(unittest.TestCase):
     # ------------------------------------------------------------------ links
     def test_a_shared_link_carries_the_machine_there_and_back(self):
         self.open(SINGLE.as_uri())
-        self.load_line(1)
-        name = self.roads[1]["machine"]
+        self.load_machine(self.roads[1]["machine"])
+        # A machine of this folder alone: stored again under a new name.
+        name = "Compartida"
+        self.press("Button32")
+        self.driver.execute_script("document.getElementById('Edit32').value = arguments[0];", name)
+        self.press("Button25")
+        self.assertEqual(self.press("Button29"), ["Máquina resguardada OK"])
         texts = self.run_js("const p = window.mtsimPage; p.win.guard(() => p.shareLink(false));"
                             "return await window.mtsimSettle();")
         link = self.driver.execute_script("return window.mtsimPage.lastLink")
@@ -297,7 +311,7 @@ class PageTest(unittest.TestCase):
         keys.send_keys(Keys.F2).perform(); settle()
         self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox3').hidden"))
         palindrome = next(road for road in self.roads if road["machine"] == "Palindromo")
-        for _ in range(palindrome["line"] + 1):
+        for _ in range(self.line_of("Palindromo") + 1):
             keys.send_keys(Keys.ARROW_DOWN).perform()
         keys.send_keys(Keys.ENTER).perform(); settle()
         self.assertTrue(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"))
@@ -319,7 +333,7 @@ class PageTest(unittest.TestCase):
 
     def test_readers_names_and_announcements(self):
         self.open(SINGLE.as_uri())
-        self.load_line(0)
+        self.load_machine(self.roads[0]["machine"])
         self.press("Button21")
         self.press("Button23")
         self.press("Button4")
@@ -340,7 +354,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(boxes), 1, boxes)
         self.assertIn("El almacenamiento del navegador está lleno", boxes[0])
         self.run_js("return await window.mtsimSettle();")
-        self.load_line(0)
+        self.load_machine(self.roads[0]["machine"])
         self.assertTrue(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"))
         # A machine stored in the session is kept there though the browser refuses it.
         self.press("Button32")
