@@ -71,6 +71,7 @@ class Page {
     this.win.follow(this.diagram);
     // What the session stores in the folder is also offered as a download.
     this.win.onStored = () => this.saveCopy();
+    this.win.onDiagram = () => { this.diagram.toggle(); this.refit(); };
     buildBar(this);
     installKeys(this.win, { toggle: () => { this.diagram.toggle(); this.refit(); } });
     this.frame = document.getElementById('marco');

@@ -2,6 +2,7 @@
 // session; what it shows comes from the session's records, its events and the core's texts.
 import { buildWindow, cssColour } from './design_view.js';
 import { dialogs } from './dialogs.js';
+import { showMenu } from './menu.js';
 
 const TIMER_INTERVAL = 100;  // ms, the desktop's timer
 const LINE_HEIGHT = 16;      // px, one line of the list
@@ -151,13 +152,34 @@ export class MainWindow {
       this.guard(() => this.ListBox2Click());
     });
     c.ListBox2.addEventListener('keydown', (event) => this.catalogueKey(event));
+    // The grid's menu: the breakpoint of the cell and the diagram; the tape's and the list's: the
+    // run commands that have no button.
     for (let r = 1; r <= this.design.grid.rows; r++) {
       for (let col = 1; col <= this.design.grid.columns; col++) {
         this.cells[r][col].addEventListener('contextmenu', (event) => {
           event.preventDefault();
-          this.guard(() => this.toggleBreakpointAt(r, col));
+          const view = this.session.view();
+          const inMachine = view.machine.loaded && r <= view.machine.stateCount && col <= view.machine.symbolCount;
+          showMenu(event.clientX, event.clientY, [
+            { id: 'menu-punto', caption: this.T.captions.breakpoint, enabled: inMachine,
+              action: () => this.guard(() => this.toggleBreakpointAt(r, col)) },
+            { id: 'menu-diagrama', caption: this.T.captions.diagram, enabled: true,
+              action: () => this.onDiagram && this.onDiagram() },
+          ]);
         });
       }
+    }
+    for (const area of [c.GroupBox1, c.ListBox1]) {
+      area.addEventListener('contextmenu', (event) => {
+        event.preventDefault();
+        const view = this.session.view();
+        showMenu(event.clientX, event.clientY, [
+          { id: 'menu-atras', caption: this.T.captions.stepBack, enabled: view.runStarted && view.stepsToTakeBack > 0,
+            action: () => this.guard(() => this.stepBack()) },
+          { id: 'menu-final', caption: this.T.captions.runToEnd, enabled: view.runStarted && !view.runEnded,
+            action: () => this.guard(() => this.runToEnd()) },
+        ]);
+      });
     }
   }
 
@@ -654,7 +676,7 @@ export class MainWindow {
   async Button4Click() {
     const started = this.call('start');
     if (started.refusal) return this.showRefusal(started.refusal);
-    if (this.listMode === 'help') this.listMode = 'run';
+    // The run's lines take the list's place, the help text's too.
     this.listMode = 'run';
     this.showTape(true);
     this.setRunPhase('Started');

@@ -331,6 +331,38 @@ class PageTest(unittest.TestCase):
         keys.send_keys(Keys.ESCAPE).perform(); settle()
         self.assertTrue(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
 
+    def test_the_menus_step_back_mark_a_breakpoint_and_run_to_the_end(self):
+        self.open(SINGLE.as_uri())
+        self.load_machine("Palindromo")
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        self.press("Button1")
+        self.press("Button1")
+        step_count = lambda: self.driver.execute_script("return document.getElementById('Label4').textContent")
+        settle = lambda: self.run_js("await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle();")
+        menu = lambda over, entry: (ActionChains(self.driver).context_click(self.driver.find_element(By.ID, over)).perform(),
+                                    self.driver.find_element(By.ID, entry).click(), settle())
+        self.assertEqual(step_count(), "2")
+        menu("Edit5", "menu-atras")
+        self.assertEqual(step_count(), "1")
+        marked = lambda: self.driver.execute_script("return window.mtsimPage.session.view().breakpoints[0][1]")
+        self.assertFalse(marked())
+        menu("Edit41", "menu-punto")
+        self.assertTrue(marked())
+        self.assertIn("breakpoint", self.driver.find_element(By.ID, "Edit41").get_attribute("class"))
+        self.assertTrue(self.driver.find_element(By.ID, "Edit41").get_attribute("aria-label").endswith(", punto de parada"))
+        menu("Edit41", "menu-punto")
+        self.assertFalse(marked())
+        menu("ListBox1", "menu-final")
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+        palindrome = next(road for road in self.roads if road["machine"] == "Palindromo")
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"),
+                         palindrome["screens"][-1]["lines"])
+        # Once the run has ended there is nothing left to run to.
+        ActionChains(self.driver).context_click(self.driver.find_element(By.ID, "Edit5")).perform()
+        self.assertFalse(self.driver.find_element(By.ID, "menu-final").is_enabled())
+
     def test_readers_names_and_announcements(self):
         self.open(SINGLE.as_uri())
         self.load_machine(self.roads[0]["machine"])
