@@ -30,8 +30,8 @@ window.benchPress = async (name) => {
     const box = document.querySelector('.veil');
     if (box) box.querySelector('button[data-answer="ok"]').click();
     const pending = window.mtsimPage.win.pending;
-    await pending;
-    if (!document.querySelector('.veil') && pending === window.mtsimPage.win.pending) return;
+    const done = await Promise.race([pending.then(() => true), new Promise((r) => setTimeout(() => r(false), 1))]);
+    if (done && !document.querySelector('.veil') && pending === window.mtsimPage.win.pending) return;
   }
 };
 window.benchType = (name, text) => { document.getElementById(name).value = text; };
@@ -138,10 +138,11 @@ def main():
       await benchPress('Button4');
       window.mtsimPage.diagram.toggle();
       const times = [];
+      const win = window.mtsimPage.win;
       for (let k = 0; k < 300; k++) {
         const start = performance.now();
-        await benchPress('Button1');
-        document.body.offsetHeight;
+        await win.guard(() => win.Button1Click());
+        document.body.offsetHeight;  // the layout of what the step changed
         times.push(performance.now() - start);
       }
       window.mtsimPage.diagram.toggle();

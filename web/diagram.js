@@ -21,7 +21,6 @@ export class DiagramView {
     this.host = host;
     this.session = session;
     this.T = texts;
-    this.machineKey = null;
     this.visible = false;
     host.hidden = true;
     const bar = document.createElement('div');
@@ -49,21 +48,14 @@ export class DiagramView {
   toggle() {
     this.visible = !this.visible;
     this.host.hidden = !this.visible;
-    if (this.visible) {
-      this.machineKey = null;
-      this.update(this.session.view(), ['machine']);
-    }
+    if (this.visible) this.update(this.session.view(), ['machine']);
   }
 
-  // Follows the session: a new machine is laid out again; a step only recolours.
+  // Follows the session: a machine loaded, defined, stored or closed is laid out again; a step
+  // only recolours.
   update(view, events) {
     if (!this.visible) return;
-    const key = JSON.stringify([view.machine.name, view.machine.cells, view.machine.states, view.machine.symbols,
-                                view.machine.initialState, view.machine.finalState]);
-    if (key !== this.machineKey) {
-      this.machineKey = key;
-      this.draw();
-    }
+    if (events.includes('machine')) this.draw();
     this.highlight(view);
     if (!this.curveShown || events.includes('cases') || events.includes('fit')) this.drawCurve(view);
   }
@@ -142,16 +134,20 @@ export class DiagramView {
     this.picture.replaceChildren(root);
     this.root = root;
     this.lit = null;
+    this.litState = undefined;
   }
 
   highlight(view) {
     if (!this.graph) return;
     const current = view.runStarted ? view.currentState : '';
-    this.stateParts.forEach(({ circle, group, state }) => {
-      const on = state.name === current;
-      circle.setAttribute('fill', on ? YELLOW : '#ffffff');
-      group.setAttribute('aria-label', this.T.readers.stateNode(state.name, state.initial, state.final) + (on ? this.T.readers.active : ''));
-    });
+    if (current !== this.litState) {
+      this.stateParts.forEach(({ circle, group, state }) => {
+        const on = state.name === current;
+        circle.setAttribute('fill', on ? YELLOW : '#ffffff');
+        group.setAttribute('aria-label', this.T.readers.stateNode(state.name, state.initial, state.final) + (on ? this.T.readers.active : ''));
+      });
+      this.litState = current;
+    }
     // The transition applied is the grid's yellow cell.
     let lit = null;
     if (view.highlightLit) {

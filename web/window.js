@@ -102,15 +102,20 @@ export class MainWindow {
     const visible = Math.ceil(list.clientHeight / LINE_HEIGHT) + 4;
     const lines = this.linesAt(first, visible);
     this.listRows.style.top = `${first * LINE_HEIGHT}px`;
-    this.listRows.replaceChildren(...lines.map((line, i) => {
-      const row = document.createElement('div');
-      row.className = 'listline';
-      row.setAttribute('role', 'option');
-      row.setAttribute('aria-posinset', first + i + 1);
-      row.setAttribute('aria-setsize', count);
-      row.textContent = line;
-      return row;
-    }));
+    const rows = this.listRows.children;
+    while (rows.length > lines.length) this.listRows.lastChild.remove();
+    lines.forEach((line, i) => {
+      let row = rows[i];
+      if (!row) {
+        row = document.createElement('div');
+        row.className = 'listline';
+        row.setAttribute('role', 'option');
+        this.listRows.appendChild(row);
+      }
+      if (row.textContent !== line) row.textContent = line;
+      if (row.ariaPosInSet !== String(first + i + 1)) row.ariaPosInSet = String(first + i + 1);
+      if (row.ariaSetSize !== String(count)) row.ariaSetSize = String(count);
+    });
   }
 
   scrollListToEnd() {
@@ -268,12 +273,18 @@ export class MainWindow {
   }
 
   // ------------------------------------------------------------------------ rendering
+  // After every command: the status, the yellow cell and the list follow the session's events.
+  // A step costs a few cells: the machine's whole view is read again only when it changed.
   render() {
-    const view = this.session.view();
-    this.view = view;
     const events = this.session.takeEvents();
+    const whole = !this.wholeView || events.includes('machine') || events.includes('breakpoints');
+    if (whole) this.wholeView = this.session.view();
+    const view = whole ? this.wholeView
+                       : Object.assign(this.session.runView(), { machine: this.wholeView.machine,
+                                                                 breakpoints: this.wholeView.breakpoints });
+    this.view = view;
     this.renderCondition(view);
-    this.renderGridMarks(view);
+    this.renderGridMarks(view, whole);
     if (this.listMode === 'run' && events.some((e) => ['runStarted', 'step', 'stepUndone', 'advanced'].includes(e))) {
       this.scrollListToEnd();
       this.announceLine();
@@ -292,19 +303,28 @@ export class MainWindow {
     this.lastCondition = text;
   }
 
-  renderGridMarks(view) {
+  // The yellow cell: all the grid after a change of machine or marks, else the cell that was lit
+  // and the one lit now.
+  renderGridMarks(view, whole) {
+    const lit = view.highlightLit ? view.highlight : null;
     const grid = this.design.grid;
-    for (let r = 1; r <= grid.rows; r++) {
-      for (let c = 1; c <= grid.columns; c++) {
-        const cell = this.cells[r][c];
-        let mark = cell.dataset.mark || 'blank';
-        if (mark === 'current') mark = 'plain';
-        if (view.highlightLit && view.highlight.row === r && view.highlight.column === c) mark = 'current';
-        this.markCell(r, c, mark);
-        cell.classList.toggle('breakpoint', view.breakpoints[r - 1][c - 1]);
-        this.nameGridCell(r, c);
-      }
+    const places = [];
+    if (whole) {
+      for (let r = 1; r <= grid.rows; r++) for (let c = 1; c <= grid.columns; c++) places.push([r, c]);
+    } else {
+      if (this.litPlace) places.push([this.litPlace.row, this.litPlace.column]);
+      if (lit) places.push([lit.row, lit.column]);
     }
+    for (const [r, c] of places) {
+      const cell = this.cells[r][c];
+      let mark = cell.dataset.mark || 'blank';
+      if (mark === 'current') mark = 'plain';
+      if (lit && lit.row === r && lit.column === c) mark = 'current';
+      if (mark !== cell.dataset.mark) this.markCell(r, c, mark);
+      cell.classList.toggle('breakpoint', view.breakpoints[r - 1][c - 1]);
+      this.nameGridCell(r, c);
+    }
+    this.litPlace = lit ? { row: lit.row, column: lit.column } : null;
   }
 
   markCell(r, c, mark) {
@@ -316,12 +336,16 @@ export class MainWindow {
   }
 
   showTape(headMarked) {
-    const view = this.session.view();
+    const view = this.session.runView();
     this.shownHead = headMarked ? view.head : -1;
     view.tape.forEach((symbol, k) => {
       const cell = this.tapeCells[k];
       if (cell.value !== symbol) cell.value = symbol;
-      cell.style.background = cssColour(k === this.shownHead ? this.design.colours.yellow : this.design.colours.white);
+      const background = cssColour(k === this.shownHead ? this.design.colours.yellow : this.design.colours.white);
+      if (cell.dataset.background !== background) {
+        cell.dataset.background = background;
+        cell.style.background = background;
+      }
     });
     this.setText(this.c.Label3, view.currentState);
     this.setText(this.c.Label9, view.previousState);
@@ -847,10 +871,10 @@ export class MainWindow {
     if (this.listMode === 'run' && count > 0) this.announce(this.session.lines(count - 1, 1)[0]);
   }
 
-  nameTapeCells(view) {
+  nameTapeCells() {
     this.tapeCells.forEach((cell, k) => {
-      const head = k === this.shownHead;
-      cell.setAttribute('aria-label', this.T.readers.tapeCell(k, cell.value, head));
+      const name = this.T.readers.tapeCell(k, cell.value, k === this.shownHead);
+      if (cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
     });
   }
 
@@ -858,7 +882,8 @@ export class MainWindow {
     const c = this.c;
     for (const [title, value] of [['Label1', 'Label3'], ['Label47', 'Label9'], ['Label2', 'Label11'],
                                   ['Label48', 'Label4'], ['Label8', 'Label10'], ['Label49', 'Label50']]) {
-      c[value].setAttribute('aria-label', this.T.readers.value(c[title].textContent, c[value].textContent));
+      const name = this.T.readers.value(c[title].textContent, c[value].textContent);
+      if (c[value].getAttribute('aria-label') !== name) c[value].setAttribute('aria-label', name);
       c[value].setAttribute('role', 'status');
     }
   }
@@ -870,7 +895,8 @@ export class MainWindow {
     const columnHeader = this.columnHeaders[c].textContent;
     const current = view && view.highlightLit && view.highlight.row === r && view.highlight.column === c;
     const breakpoint = view && view.breakpoints[r - 1][c - 1];
-    cell.setAttribute('aria-label', this.T.readers.gridCell(r, c, rowHeader, columnHeader, cell.value,
-                                                            current, cell.dataset.mark === 'faulty', breakpoint));
+    const name = this.T.readers.gridCell(r, c, rowHeader, columnHeader, cell.value, current,
+                                         cell.dataset.mark === 'faulty', breakpoint);
+    if (cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
   }
 }

@@ -443,12 +443,12 @@ class WebSession {
     return out;
   }
 
-  // Everything the window shows of the session's records.
-  val View() {
+  // What a step changes: the tape, the run, the yellow cell, the cases and the fit. Cheap enough
+  // for every step.
+  val RunView() {
     val out = val::object();
     const Tape& tape = session_.tape();
     const RunState& run = session_.run();
-    const MachineDefinition& machine = session_.machine();
     val cells = val::array();
     for (int k = 0; k < kTapeLength; ++k) cells.call<void>("push", Shown(tape.cells[k]));
     out.set("tape", cells);
@@ -462,6 +462,27 @@ class WebSession {
     out.set("condition", static_cast<int>(run.condition));
     out.set("runEnded", session_.runEnded());
     out.set("stepsToTakeBack", static_cast<double>(session_.stepsToTakeBack()));
+    out.set("highlight", Place(session_.highlight()));
+    out.set("highlightLit", session_.highlightLit());
+    val cases = val::array();
+    for (int i = 0; i < session_.cases().caseCount; ++i) {
+      val one = val::object();
+      one.set("n", session_.cases().cases[i].n);
+      one.set("T", session_.cases().cases[i].T);
+      cases.call<void>("push", one);
+    }
+    out.set("cases", cases);
+    val fit = val::array();
+    for (const std::string& text : session_.fitTexts()) fit.call<void>("push", text);
+    out.set("fitTexts", fit);
+    return out;
+  }
+
+  // Everything the window shows of the session's records: the run's part, and the machine, its
+  // breakpoints, the input, the parameters and the catalogue.
+  val View() {
+    val out = RunView();
+    const MachineDefinition& machine = session_.machine();
     val m = val::object();
     m.set("loaded", machine.loaded);
     m.set("name", machine.name);
@@ -491,20 +512,7 @@ class WebSession {
     out.set("input", input.lastIndex > 0
                          ? Shown(std::string_view(input.chars.data(), input.lastIndex + 1u))
                          : std::string());
-    out.set("highlight", Place(session_.highlight()));
-    out.set("highlightLit", session_.highlightLit());
     out.set("next", Place(session_.NextTransition()));
-    val cases = val::array();
-    for (int i = 0; i < session_.cases().caseCount; ++i) {
-      val one = val::object();
-      one.set("n", session_.cases().cases[i].n);
-      one.set("T", session_.cases().cases[i].T);
-      cases.call<void>("push", one);
-    }
-    out.set("cases", cases);
-    val fit = val::array();
-    for (const std::string& text : session_.fitTexts()) fit.call<void>("push", text);
-    out.set("fitTexts", fit);
     const OperatingParameters& params = session_.parameters();
     val p = val::object();
     p.set("autoInterval", params.autoInterval);
@@ -662,6 +670,7 @@ EMSCRIPTEN_BINDINGS(mtsim) {
       .function("lineCount", &WebSession::LineCount)
       .function("takeEvents", &WebSession::TakeEvents)
       .function("view", &WebSession::View)
+      .function("runView", &WebSession::RunView)
       .function("graph", &WebSession::Graph)
       .function("machineRecord", &WebSession::MachineRecord)
       .function("checkMachineFile", &WebSession::CheckMachineFile);
