@@ -363,6 +363,47 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).context_click(self.driver.find_element(By.ID, "Edit5")).perform()
         self.assertFalse(self.driver.find_element(By.ID, "menu-final").is_enabled())
 
+    def test_automatic_mode_steps_on_the_timer_to_the_desktops_end(self):
+        self.open(SINGLE.as_uri())
+        name = "Copia_unaria"
+        road = next(road for road in self.roads if road["machine"] == name)
+        self.load_machine(name)
+        # The fastest interval: the 100 ms timer steps on each tick.
+        self.press("Button8")
+        self.driver.execute_script("document.getElementById('Edit22').value = '0';")
+        self.press("Button10")
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        # As on the desktop, automatic mode is there from the first step on.
+        self.assertTrue(self.driver.execute_script("return document.getElementById('Button2').disabled"))
+        self.press("Button1")
+        self.press("Button2")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Button2').textContent"), "Manual")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label50').textContent"), "Automático")
+        for _ in range(200):
+            if not self.driver.execute_script("return document.getElementById('GroupBox7').hidden"):
+                break
+            time.sleep(0.1)
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+        self.assertEqual(self.driver.execute_script("return window.mtsimScreen()"), road["screens"][-1])
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label37').textContent"),
+                         road["report"]["finalState"])
+
+    def test_the_help_text_takes_the_list_and_gives_it_back_empty(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.press("Button12")
+        help_lines = (EXAMPLES / "RE_Duvodizid_Ayuda.txt").read_bytes().decode("cp1252").splitlines()
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"), help_lines)
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Button12').textContent"), "Cierra ayuda")
+        self.assertEqual(self.driver.execute_script("return document.querySelector('#GroupBox4 .caption').textContent"),
+                         " Instrucciones de operación ")
+        self.press("Button12")
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"), [])
+        self.assertEqual(self.driver.execute_script("return document.querySelector('#GroupBox4 .caption').textContent"),
+                         " Arbol de Descripciones Inst. ")
+
     def test_readers_names_and_announcements(self):
         self.open(SINGLE.as_uri())
         self.load_machine(self.roads[0]["machine"])
