@@ -206,17 +206,20 @@ export class MainWindow {
   }
 
   // ------------------------------------------------------------------------ view helpers
-  show(element) { element.hidden = false; }
-  hide(element) { element.hidden = true; }
+  // Showing or hiding a panel changes what can be reached at once, before the focus moves.
+  show(element) { element.hidden = false; this.updateCoverage(); }
+  hide(element) { element.hidden = true; this.updateCoverage(); }
   showPanel(panel, left, top) {
     panel.style.left = `${left}px`;
     panel.style.top = `${top}px`;
     panel.hidden = false;
+    this.updateCoverage();
     panel.openedBy = this.pressed || document.activeElement;
     this.panelToFocus = panel;
   }
   closePanel(panel) {
     panel.hidden = true;
+    this.updateCoverage();
     const back = panel.openedBy;
     panel.openedBy = null;
     if (back && !back.disabled && !this.isCovered(back)) back.focus();
@@ -270,6 +273,7 @@ export class MainWindow {
     apply(design.abort, c.Button3);
     if (design.caption) c.Button2.textContent = this.T.captions[design.caption];
     if (design.covered !== null) c.Panel1.hidden = !design.covered;
+    this.updateCoverage();
   }
 
   // ------------------------------------------------------------------------ rendering
@@ -293,7 +297,25 @@ export class MainWindow {
     }
     this.nameTapeCells(view);
     this.nameValues(view);
+    this.updateCoverage();
     for (const listener of this.listeners) listener.update(view, events);
+  }
+
+  // What a panel, the notice or the cover picture hides can be neither reached with Tab nor read:
+  // worked out again only when what is shown changes.
+  updateCoverage() {
+    const covers = ['GroupBox10', 'GroupBox3', 'GroupBox7', 'GroupBox8', 'GroupBox9', 'GroupBox11', 'GroupBox6', 'Panel1']
+      .map((name) => `${name}:${this.c[name].hidden ? 0 : `${this.c[name].style.left},${this.c[name].style.top}`}`).join(' ');
+    if (covers === this.shownCovers) return;
+    this.shownCovers = covers;
+    for (const control of this.form.querySelectorAll('button, input:not(.tapecell), .listbox')) {
+      const covered = this.isCovered(control);
+      control.inert = covered;
+    }
+    const focused = document.activeElement;
+    if (focused && focused.inert && this.panelToFocus && !this.panelToFocus.hidden) {
+      this.panelToFocus.querySelector('button:not([disabled]), input')?.focus();
+    }
   }
 
   renderCondition(view) {

@@ -306,7 +306,11 @@ class PageTest(unittest.TestCase):
         settle = lambda: self.run_js("await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle();")
         focused = lambda: self.driver.execute_script("return document.activeElement.id")
         self.assertEqual(focused(), "Button14")
+        # Under the notice only "Cierra simulador" of the command column can be reached.
+        inert = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').inert")
+        self.assertEqual([inert(name) for name in ["Button5", "Button12", "Button7"]], [True, True, False])
         keys.send_keys(Keys.ENTER).perform(); settle()
+        self.assertEqual([inert(name) for name in ["Button5", "Button12", "Button7"]], [False, False, False])
         self.assertEqual(focused(), "Button12")
         keys.send_keys(Keys.F2).perform(); settle()
         self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox3').hidden"))
