@@ -76,8 +76,17 @@ export class DiagramView {
       defs.appendChild(marker);
     }
     root.appendChild(defs);
-    root.appendChild(svg('rect', { x: 0, y: 0, width: '100%', height: '100%', fill: '#ffffff' }));
+    const background = svg('rect', { x: 0, y: 0, width: '100%', height: '100%', fill: '#ffffff' });
+    root.appendChild(background);
     this.edgeParts = [];
+    // How far the labels and loops reach, for the picture's bounds.
+    const bounds = { left: 0, top: 0, right: Math.max(graph.width, 2 * r), bottom: Math.max(graph.height, 2 * r) };
+    const reach = (x, y) => {
+      bounds.left = Math.min(bounds.left, x - 50);
+      bounds.right = Math.max(bounds.right, x + 50);
+      bounds.top = Math.min(bounds.top, y - 4);
+      bounds.bottom = Math.max(bounds.bottom, y + 18);
+    };
     graph.edges.forEach((edge, e) => {
       const from = graph.states[edge.from];
       const to = graph.states[edge.to];
@@ -108,6 +117,7 @@ export class DiagramView {
       }
       const path = svg('path', { d, fill: 'none', stroke: '#000080', 'stroke-width': 1.4, 'marker-end': 'url(#punta)' });
       group.appendChild(path);
+      reach(labelX, labelY - edge.transitions.length * 13);
       const lines = edge.transitions.map((t, i) => {
         const text = svg('text', {
           x: labelX, y: labelY - (edge.transitions.length - 1 - i) * 13, 'font-size': 11, 'text-anchor': 'middle',
@@ -131,6 +141,13 @@ export class DiagramView {
       root.appendChild(group);
       return { circle, group, state };
     });
+    const width = bounds.right - bounds.left;
+    const height = bounds.bottom - bounds.top;
+    root.setAttribute('viewBox', `${bounds.left} ${bounds.top} ${width} ${height}`);
+    root.setAttribute('width', width);
+    root.setAttribute('height', height);
+    background.setAttribute('x', bounds.left);
+    background.setAttribute('y', bounds.top);
     this.picture.replaceChildren(root);
     this.root = root;
     this.lit = null;

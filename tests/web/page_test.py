@@ -408,6 +408,55 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script("return document.querySelector('#GroupBox4 .caption').textContent"),
                          " Arbol de Descripciones Inst. ")
 
+    def test_the_diagram_follows_the_run_and_exports_svg_and_png(self):
+        downloads = Path(self.profile) / "descargas"
+        downloads.mkdir()
+        self.open(SINGLE.as_uri())
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+        self.load_machine("Palindromo")
+        self.driver.find_element(By.ID, "diagrama-boton").click()
+        states = lambda: self.driver.execute_script(
+            "return [...document.querySelectorAll('#diagrama g.state')].map((g) => [g.getAttribute('aria-label'),"
+            " g.querySelector('circle').getAttribute('fill')])")
+        shown = states()
+        self.assertIn(["Estado p, inicial", "#ffffff"], shown)
+        self.assertIn(["Estado f, final", "#ffffff"], shown)
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        self.assertIn(["Estado p, inicial, actual", "#ffff00"], states())
+        self.press("Button1")
+        red = self.driver.execute_script(
+            "return [...document.querySelectorAll('#diagrama g.edge text')].filter((t) => t.getAttribute('fill') === '#ff0000')"
+            ".map((t) => t.textContent)")
+        # Red is the transition the grid marks yellow: its column's symbol, then what its cell writes
+        # and how it moves.
+        lit = self.driver.execute_script(
+            "const v = window.mtsimPage.session.view(); const cell = v.machine.cells[v.highlight.row - 1][v.highlight.column - 1];"
+            "return [v.machine.symbols[v.highlight.column - 1], cell[3], cell[6]];")
+        self.assertEqual(red, [f"{lit[0]} / {lit[1]}, {lit[2]}"])
+        svg_text = self.driver.execute_script("return window.mtsimPage.diagram.svgText()")
+        self.assertTrue(svg_text.startswith("<svg"), svg_text[:40])
+        current = self.driver.execute_script("return window.mtsimPage.session.view().currentState")
+        self.assertIn(f'aria-label="Estado {current}, actual"', svg_text)
+        # Everything drawn lies inside the picture, the labels of loops included.
+        inside = self.driver.execute_script(
+            "const svg = document.querySelector('#diagrama .diagram-picture svg'); const box = svg.viewBox.baseVal;"
+            "return [...svg.querySelectorAll('text, circle, path')].every((e) => { const b = e.getBBox();"
+            " return b.x >= box.x - 1 && b.y >= box.y - 1 && b.x + b.width <= box.x + box.width + 1"
+            " && b.y + b.height <= box.y + box.height + 1; });")
+        self.assertTrue(inside)
+        self.driver.find_element(By.ID, "exportar-svg").click()
+        self.driver.find_element(By.ID, "exportar-png").click()
+        for _ in range(100):
+            done = sorted(p.name for p in downloads.iterdir() if not p.name.endswith(".crdownload"))
+            if len(done) == 2:
+                break
+            time.sleep(0.1)
+        self.assertEqual(done, ["Diagrama-Palindromo.png", "Diagrama-Palindromo.svg"])
+        self.assertEqual((downloads / "Diagrama-Palindromo.png").read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((downloads / "Diagrama-Palindromo.svg").read_text(encoding="utf-8"), svg_text)
+
     def test_readers_names_and_announcements(self):
         self.open(SINGLE.as_uri())
         self.load_machine(self.roads[0]["machine"])
