@@ -26,21 +26,32 @@ namespace {
 using emscripten::val;
 
 std::string Shown(std::string_view bytes) { return Utf8FromCodePage(bytes); }
+
+// The bytes of the UTF-8 sequence that starts with lead (a stray byte counts as one).
+std::size_t SequenceLength(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  return byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+}
 std::string Shown(char byte) { return byte ? Utf8FromCodePage(std::string_view(&byte, 1)) : std::string(); }
 
-TypedText Typed(const std::string& utf8) {
-  const std::optional<std::string> bytes = CodePageFromUtf8(utf8);
-  if (bytes) return {*bytes, true};
-  // A character the code page cannot hold stands as '?' and makes the text unrepresentable.
-  std::string replaced;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+// Typed UTF-8 as Windows-1252 bytes: a character the code page cannot hold stands as '?', its
+// place (counted in characters) in unheld.
+TypedText Typed(const std::string& utf8, std::vector<int>* unheld = nullptr) {
+  TypedText typed;
+  int character = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++character) {
+    const std::size_t length = SequenceLength(utf8[at]);
     const std::optional<std::string> one = CodePageFromUtf8(utf8.substr(at, length));
-    replaced += one ? *one : std::string("?");
+    if (one) {
+      typed.bytes += *one;
+    } else {
+      typed.bytes += '?';
+      typed.representable = false;
+      if (unheld) unheld->push_back(character);
+    }
     at += length;
   }
-  return {replaced, false};
+  return typed;
 }
 
 const char* RefusalName(Session::Refusal refusal) {
@@ -314,13 +325,7 @@ class WebSession {
       TypedGrid grid;
       for (int r = 1; r <= kMaxStates; ++r) {
         for (int c = 1; c <= kMaxSymbols; ++c) {
-          const TypedText typed = Typed(cells[r - 1][c - 1].as<std::string>());
-          grid[r][c].bytes = typed.bytes;
-          if (!typed.representable) {
-            for (std::size_t i = 0; i < typed.bytes.size(); ++i) {
-              if (typed.bytes[i] == '?') grid[r][c].unheldPositions.push_back(static_cast<int>(i));
-            }
-          }
+          grid[r][c].bytes = Typed(cells[r - 1][c - 1].as<std::string>(), &grid[r][c].unheldPositions).bytes;
         }
       }
       val checks = val::array();
@@ -621,10 +626,7 @@ class WebSession {
 
  private:
   static std::string FirstCharacter(const std::string& utf8) {
-    if (utf8.empty()) return utf8;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-    return utf8.substr(0, length);
+    return utf8.empty() ? utf8 : utf8.substr(0, SequenceLength(utf8[0]));
   }
 
   Session session_;

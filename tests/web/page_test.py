@@ -203,6 +203,28 @@ class PageTest(unittest.TestCase):
                                   capture_output=True).stdout
         self.assertEqual(stored, expected)
 
+    def test_a_new_machine_is_defined_checked_cell_by_cell_and_stored(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.press("Button20")
+        self.press("Button18")
+        self.assertEqual(self.press("Button25"), [])
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Edit40').value"), "_, _, _")
+        cells = {(1, 1): "q, 1, D", (1, 2): "p, 9, D", (2, 1): "u, 2, p", (3, 3): "r, 3, €"}
+        set_cell = "window.mtsimPage.win.setGridCell(arguments[0], arguments[1], arguments[2]);"
+        for (r, c), text in cells.items():
+            self.driver.execute_script(set_cell, r, c, text)
+        boxes = self.press("Button29")
+        self.assertEqual(boxes, ["ERROR: Símbolo inválido", "ERROR: Movimiento inválido"])
+        colour = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').dataset.mark")
+        self.assertEqual([colour("Edit40"), colour("Edit41"), colour("Edit62")], ["plain", "faulty", "faulty"])
+        # A lower-case movement letter is raised, as on the desktop.
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Edit50').value"), "u, 2, P")
+        self.driver.execute_script(set_cell, 1, 2, "p, 1, D")
+        self.driver.execute_script(set_cell, 3, 3, "r, 3, N")
+        self.assertEqual(self.press("Button29"), ["Máquina resguardada OK"])
+        self.assertTrue(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Ejemplo_007.trn')"))
+
     def test_a_file_opened_by_the_picker_joins_the_working_folder(self):
         self.open(SINGLE.as_uri())
         self.press("Button14")
