@@ -479,6 +479,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual((downloads / "Diagrama-Palindromo.png").read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
         self.assertEqual((downloads / "Diagrama-Palindromo.svg").read_text(encoding="utf-8"), svg_text)
 
+    def test_closing_asks_and_only_ok_ends_the_simulator(self):
+        self.open(SINGLE.as_uri())
+        self.assertEqual(self.press("Button7", "no"), ["Cierra dorevadev od Arodiru de Zivodi?"])
+        self.assertFalse(self.driver.execute_script("return document.getElementById('aplicacion').hidden"))
+        self.assertEqual(self.press("Button7", "ok"), ["Cierra dorevadev od Arodiru de Zivodi?"])
+        self.assertTrue(self.driver.execute_script("return document.getElementById('aplicacion').hidden"))
+        self.assertFalse(self.driver.execute_script("return document.getElementById('cerrado').hidden"))
+
     def test_readers_names_and_announcements(self):
         self.open(SINGLE.as_uri())
         self.load_machine(self.roads[0]["machine"])
