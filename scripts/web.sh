@@ -20,7 +20,9 @@ done
 bash "$root/scripts/setup.sh" --web
 # Debian's Emscripten finds its JavaScript modules (acorn) among Debian's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 python3 "$root/tools/web/assemble_page.py" --web "$root/web" --core "$build/src/web/mtsim-core.js" \
   --folder "$build/pagina" --single "$build/mtsim.html"
