@@ -44,6 +44,7 @@ check_version mtsim
 check_version mtsim-carpeta
 check_version mtsim-lote
 installed /usr/share/mtsim/examples/RE_Duvodizid_Ayuda.txt
+installed /usr/share/mtsim/web/mtsim.html
 installed "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/mtsim/libmtsim_diagram_engine.so"
 compgen -G "/usr/share/mtsim/examples/VedOD-*.trn" >/dev/null || fail "the package lacks the examples"
 installed /usr/share/icons/hicolor/scalable/apps/mtsim.svg

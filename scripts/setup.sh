@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing.
 # Usage: scripts/setup.sh           what building and running the programs need (scripts/run.sh)
-#        scripts/setup.sh --tests   that, and what the tests, the sanitizer and fuzz builds and the
-#                                   Debian package need (scripts/test.sh)
+#        scripts/setup.sh --web     that, and Emscripten for the browser page (scripts/web.sh)
+#        scripts/setup.sh --tests   all that, and what the tests (the page's in a headless
+#                                   chromium too), the sanitizer and fuzz builds and the Debian
+#                                   package need (scripts/test.sh)
 set -euo pipefail
 
 packages=(
@@ -11,16 +13,22 @@ packages=(
   libgraphviz-dev qt6-svg-dev qt6-translations-l10n
   libcli11-dev nlohmann-json3-dev libexpat1-dev
 )
-if [[ ${1:-} == --tests ]]; then
+web_packages=(emscripten node-acorn python3)
+if [[ ${1:-} == --web ]]; then
+  packages+=("${web_packages[@]}")
+elif [[ ${1:-} == --tests ]]; then
   packages+=(
+    "${web_packages[@]}" chromium chromium-driver python3-selenium
     libgtest-dev graphviz python3
     clang libclang-rt-14-dev
     xvfb xauth openbox
     debhelper dpkg-dev fakeroot lintian help2man
     desktop-file-utils appstream
   )
+  # The page's accessibility check (axe-core) comes from npm, through the committed lockfile.
+  command -v npm >/dev/null || packages+=(npm)
 elif [[ $# -gt 0 ]]; then
-  echo "Usage: scripts/setup.sh [--tests]" >&2
+  echo "Usage: scripts/setup.sh [--web | --tests]" >&2
   exit 2
 fi
 
@@ -40,4 +48,11 @@ if ((${#missing[@]} > 0)); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ ${1:-} == --tests ]]; then
+  tests_web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if [[ ! -f "$tests_web/node_modules/axe-core/axe.min.js" ]]; then
+    (cd "$tests_web" && npm ci --ignore-scripts --no-audit --no-fund)
+  fi
 fi

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 namespace mtsim {
@@ -174,10 +176,36 @@ double ParseDecimal(std::string_view text, char alternativeSymbol, char decimalS
   while (pos < size && IsBlank(replaced[pos])) ++pos;
   if (pos != size) throw fail();
 
+  const std::optional<double> value = ReadCanonicalDecimal(canonical);
+  if (!value) throw fail();  // out of the double range, too
+  return *value;
+}
+
+std::optional<double> ReadCanonicalDecimal(std::string_view canonical) {
+#if defined(__cpp_lib_to_chars)
   double value = 0;
   const char* end = canonical.data() + canonical.size();
   const auto [ptr, ec] = std::from_chars(canonical.data(), end, value);
-  if (ec != std::errc() || ptr != end) throw fail();  // out of the double range, too
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+#else
+  return ReadCanonicalDecimalByStream(canonical);
+#endif
+}
+
+// For a standard library without from_chars of a double (the browser build's): the classic
+// locale's stream reading, with a non-zero number that underflows to 0 refused as from_chars
+// refuses it.
+std::optional<double> ReadCanonicalDecimalByStream(std::string_view canonical) {
+  std::istringstream stream{std::string(canonical)};
+  stream.imbue(std::locale::classic());
+  double value = 0;
+  stream >> value;
+  if (stream.fail() || stream.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  if (value == 0) {
+    const std::string_view mantissa = canonical.substr(0, canonical.find('e'));
+    if (mantissa.find_first_of("123456789") != std::string_view::npos) return std::nullopt;
+  }
   return value;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,11 @@ std::int32_t ParseInteger(std::string_view text);
 // "'<replaced text>' is not a valid floating point value.".
 double ParseDecimal(std::string_view text, char alternativeSymbol, char decimalSymbol,
                     char systemSeparator);
+
+// A checked decimal text ("-12.5e3": optional '-', digits with at most one '.', an optional
+// exponent) as the nearest double; nothing out of the double's range, underflow included.
+std::optional<double> ReadCanonicalDecimal(std::string_view canonical);
+// The same without from_chars, for standard libraries that lack it for doubles.
+std::optional<double> ReadCanonicalDecimalByStream(std::string_view canonical);
 
 }  // namespace mtsim

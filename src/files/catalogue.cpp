@@ -59,9 +59,21 @@ std::string BaseNameOf(std::string_view fileName) {
   return dot == std::string_view::npos ? std::string() : std::string(head.substr(0, dot));
 }
 
+// The file clock's time as the system clock's seconds. A standard library whose file clock has no
+// to_sys (the browser build's) counts it from the system clock's own epoch.
+template <typename FileTime>
+std::time_t SystemSeconds(FileTime changed) {
+  using std::chrono::system_clock;
+  if constexpr (requires { FileTime::clock::to_sys(changed); }) {
+    return system_clock::to_time_t(FileTime::clock::to_sys(changed));
+  } else {
+    return system_clock::to_time_t(system_clock::time_point(
+        std::chrono::duration_cast<system_clock::duration>(changed.time_since_epoch())));
+  }
+}
+
 std::string LocalTimeText(fs::file_time_type changed) {
-  const std::time_t seconds =
-      std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
+  const std::time_t seconds = SystemSeconds(changed);
   std::tm local{};
 #if defined(_WIN32)
   localtime_s(&local, &seconds);

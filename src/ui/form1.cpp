@@ -47,7 +47,6 @@ constexpr int kListRefreshInterval = 100;  // ms, while the timer steps
 constexpr int kBreakpointFrame = 2;        // px, the red frame of a marked transition
 constexpr QRgb kLightFace = 0xFFEFEFEF;        // a light theme's button face
 constexpr QRgb kLightGreyedText = 0xFFBEBEBE;  // and its disabled caption
-const QString kWindowCaption = QStringLiteral(" Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)");
 
 QFont FontOf(const FontDesign& design) {
   QFont font(QString::fromUtf8(design.family));
@@ -255,15 +254,15 @@ void TForm1::Connect(QPushButton* button, Handler handler) {
 void TForm1::BuildControls() {
   InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(kWindowCaption);
+  setWindowTitle(QString::fromUtf8(kWindowCaption));
   setAutoFillBackground(true);
   SetColour(this, QPalette::Window, kWindowColour);
   SetColour(this, QPalette::WindowText, kBlack);
-  setFont(FontOf({"Arial", 11, true, true}));
-  move(14, 27);
+  setFont(FontOf(kWindowFont));
+  move(kWindowLeft, kWindowTop);
   // Fixed from the start: a window manager that frames resizable windows differently (openbox
   // adds a grip below them) then gives its final frame when the window is first shown.
-  setFixedSize(980, 540);
+  setFixedSize(kWindowWidth, kWindowHeight);
 
   // The designed controls, built in the design table's order and bound to their members in
   // the same order (form1_controls.h is checked against the table when it compiles).
@@ -286,7 +285,7 @@ void TForm1::BuildControls() {
 
   // The grid: rows other than the sixth in GroupBox5, the sixth on the window in line with them.
   auto* gridBox = GroupBox5;
-  const QFont cellFont = FontOf({"Arial", 16, true, false});
+  const QFont cellFont = FontOf(kGridCellFont);
   for (int r = 1; r <= kMaxStates; ++r) {
     for (int c = 1; c <= kMaxSymbols; ++c) {
       const bool onWindow = r == kGridRowOnWindow;
@@ -297,7 +296,8 @@ void TForm1::BuildControls() {
       cell->setTextMargins(0, 0, 0, 0);
       SetFieldColours(cell, kWhite, kBlack);
       const QPoint origin = onWindow ? gridBox->pos() : QPoint(0, 0);
-      cell->setGeometry(origin.x() + kGridColumnLefts[c - 1], origin.y() + kGridRowTops[r - 1], 54, 22);
+      cell->setGeometry(origin.x() + kGridColumnLefts[c - 1], origin.y() + kGridRowTops[r - 1],
+                       kGridCellWidth, kGridCellHeight);
       cell->setContextMenuPolicy(Qt::CustomContextMenu);
       connect(cell, &QWidget::customContextMenuRequested, this,
               [this, cell, r, c](const QPoint& pos) { ShowGridMenu(r, c, cell->mapToGlobal(pos)); });
@@ -315,7 +315,7 @@ void TForm1::BuildControls() {
     header->setObjectName(QString::fromUtf8(kRowHeaderNames[r - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
-    header->setGeometry(10, kRowHeaderTops[r - 1], 10, 18);
+    header->setGeometry(kRowHeaderLeft, kRowHeaderTops[r - 1], kHeaderWidth, kHeaderHeight);
     rowHeaders_[r] = header;
   }
   for (int c = 1; c <= kMaxSymbols; ++c) {
@@ -325,13 +325,13 @@ void TForm1::BuildControls() {
     header->setObjectName(QString::fromUtf8(kColumnHeaderNames[c - 1]));
     header->setFont(headerFont);
     SetColour(header, QPalette::WindowText, kBlack);
-    header->setGeometry(kColumnHeaderLefts[c - 1], 19, 10, 18);
+    header->setGeometry(kColumnHeaderLefts[c - 1], kColumnHeaderTop, kHeaderWidth, kHeaderHeight);
     columnHeaders_[c] = header;
   }
 
   // The tape strip.
   auto* strip = GroupBox1;
-  const QFont tapeFont = FontOf({"Courier New", 48, true, false});
+  const QFont tapeFont = FontOf(kTapeCellFont);
   for (int k = 0; k < kTapeLength; ++k) {
     auto* cell = new QLineEdit(QStringLiteral("-"), strip);
     cell->setObjectName(TapeCellName(k));
@@ -342,9 +342,10 @@ void TForm1::BuildControls() {
     SetFieldColours(cell, kWhite, kBlack);
     cell->setFocusPolicy(Qt::NoFocus);
     if (k < kLastCell) {
-      cell->setGeometry(8 + 38 * k, 18, 38, 57);
+      cell->setGeometry(kTapeCellLeft + kTapeCellWidth * k, kTapeCellTop, kTapeCellWidth,
+                        kTapeCellHeight);
     } else {
-      cell->setGeometry(921, 17, 38, 57);
+      cell->setGeometry(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
     }
     tapeCells_[k] = cell;
   }
@@ -575,7 +576,7 @@ void TForm1::showEvent(QShowEvent* event) {
 // tell once the window is on the screen: applied again when the frame changes.
 void TForm1::ApplyOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
-  const QSize client(980 - frame.width(), 540 - frame.height());
+  const QSize client(kWindowWidth - frame.width(), kWindowHeight - frame.height());
   if (size() != client) setFixedSize(client);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -112,6 +113,34 @@ TEST(ParseDecimal, RejectsWithTheReplacedText) {
       EXPECT_STREQ(e.what(), c.shown);
     }
   }
+}
+
+}  // namespace
+}  // namespace mtsim
+
+namespace mtsim {
+namespace {
+
+// The browser build reads decimals without from_chars: both readings agree on every checked text,
+// the edges of the double's range included.
+TEST(ReadCanonicalDecimal, TheStreamReadingAgreesWithFromChars) {
+  const std::vector<std::string> texts = {
+      "0",        "-0",       "1",        "-1",         "0.1",        "12.5e3",
+      "7.",       "1e308",    "1e309",    "-1e309",     "1e-320",     "1e-400",
+      "4.9e-324", "2.4703282292062327e-324",           "2.4703282292062328e-324",
+      "1.7976931348623157e308",            "1.7976931348623159e308",  "0.000e-999",
+      "0.0000000000000000000000000001e-300", "123456789012345678901234567890"};
+  for (const std::string& text : texts) {
+    const std::optional<double> expected = ReadCanonicalDecimal(text);
+    const std::optional<double> byStream = ReadCanonicalDecimalByStream(text);
+    ASSERT_EQ(byStream.has_value(), expected.has_value()) << text;
+    if (expected) {
+      EXPECT_EQ(*byStream, *expected) << text;
+      EXPECT_EQ(std::signbit(*byStream), std::signbit(*expected)) << text;
+    }
+  }
+  EXPECT_FALSE(ReadCanonicalDecimal("1e999").has_value());
+  EXPECT_EQ(ReadCanonicalDecimal("-12.5e3"), -12500.0);
 }
 
 }  // namespace

@@ -1,0 +1,679 @@
+// The session as the browser page sees it: every command, every record a view shows and every
+// change the session tells its listeners, as JavaScript values. Windows-1252 bytes become UTF-8
+// here and typed UTF-8 becomes bytes here; a failure that ends a command is caught here, once.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "analysis/number_text.h"
+#include "design/form_design.h"
+#include "files/catalogue.h"
+#include "files/help_text.h"
+#include "files/machine_file.h"
+#include "model/code_page.h"
+#include "model/report.h"
+#include "model/graph_layout.h"
+#include "model/state_graph.h"
+#include "session/session.h"
+#include "web/window_texts.h"
+
+namespace mtsim {
+namespace {
+
+using emscripten::val;
+
+std::string Shown(std::string_view bytes) { return Utf8FromCodePage(bytes); }
+
+// The bytes of the UTF-8 sequence that starts with lead (a stray byte counts as one).
+std::size_t SequenceLength(char lead) {
+  const auto byte = static_cast<unsigned char>(lead);
+  return byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
+}
+std::string Shown(char byte) { return byte ? Utf8FromCodePage(std::string_view(&byte, 1)) : std::string(); }
+
+// Typed UTF-8 as Windows-1252 bytes: a character the code page cannot hold stands as '?', its
+// place (counted in characters) in unheld.
+TypedText Typed(const std::string& utf8, std::vector<int>* unheld = nullptr) {
+  TypedText typed;
+  int character = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++character) {
+    const std::size_t length = SequenceLength(utf8[at]);
+    const std::optional<std::string> one = CodePageFromUtf8(utf8.substr(at, length));
+    if (one) {
+      typed.bytes += *one;
+    } else {
+      typed.bytes += '?';
+      typed.representable = false;
+      if (unheld) unheld->push_back(character);
+    }
+    at += length;
+  }
+  return typed;
+}
+
+const char* RefusalName(Session::Refusal refusal) {
+  switch (refusal) {
+    case Session::Refusal::None: return "";
+    case Session::Refusal::MachineLoaded: return "MachineLoaded";
+    case Session::Refusal::NoMachine: return "NoMachine";
+    case Session::Refusal::NotStarted: return "NotStarted";
+    case Session::Refusal::NoInput: return "NoInput";
+    case Session::Refusal::NothingToTakeBack: return "NothingToTakeBack";
+    case Session::Refusal::RunOver: return "RunOver";
+  }
+  return "";
+}
+
+const char* StepResultName(StepResult result) {
+  switch (result) {
+    case StepResult::Stepped: return "Stepped";
+    case StepResult::Halted: return "Halted";
+    case StepResult::UndefinedEnd: return "UndefinedEnd";
+    case StepResult::Aborted: return "Aborted";
+  }
+  return "";
+}
+
+val ReportValue(const EndOfRunReport& report) {
+  val out = val::object();
+  out.set("finalState", std::string(FinalStateWords(report.finalState)));
+  out.set("head", std::string(HeadWords(report.headAtEnd)));
+  out.set("traversal", std::string(TraversalWords(report.traversed)));
+  out.set("temporal", report.temporal);
+  out.set("spatial", report.spatial);
+  out.set("structural", report.structural);
+  out.set("caseRecorded", report.caseRecorded);
+  out.set("fitDue", report.fitDue);
+  return out;
+}
+
+val StepValue(const StepReport& step) {
+  val out = val::object();
+  out.set("result", std::string(StepResultName(step.result)));
+  out.set("breakpoint", step.breakpoint);
+  if (step.result == StepResult::Halted || step.result == StepResult::UndefinedEnd) {
+    out.set("report", ReportValue(step.report));
+  }
+  return out;
+}
+
+val RunCommandValue(const Session::RunCommand& command) {
+  val out = val::object();
+  out.set("refusal", std::string(RefusalName(command.refusal)));
+  if (command.refusal == Session::Refusal::None) out.set("step", StepValue(command.step));
+  return out;
+}
+
+val Place(GridPlace place) {
+  val out = val::object();
+  out.set("row", place.row);
+  out.set("column", place.column);
+  return out;
+}
+
+val FontValue(const FontDesign& font) {
+  val out = val::object();
+  if (font.family) out.set("family", std::string(font.family));
+  out.set("size", font.pixelSize);
+  out.set("bold", font.bold);
+  out.set("italic", font.italic);
+  return out;
+}
+
+const char* KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox: return "GroupBox";
+    case ControlKind::Label: return "Label";
+    case ControlKind::LineEdit: return "LineEdit";
+    case ControlKind::Button: return "Button";
+    case ControlKind::ListBox: return "ListBox";
+    case ControlKind::Panel: return "Panel";
+    case ControlKind::Picture: return "Picture";
+  }
+  return "";
+}
+
+template <typename T, std::size_t N>
+val ArrayValue(const T (&values)[N]) {
+  val out = val::array();
+  for (std::size_t i = 0; i < N; ++i) out.call<void>("push", val(values[i]));
+  return out;
+}
+
+template <typename T, std::size_t N>
+val StringArrayValue(const T (&values)[N]) {
+  val out = val::array();
+  for (std::size_t i = 0; i < N; ++i) out.call<void>("push", std::string(values[i]));
+  return out;
+}
+
+// The window's design table as the page lays it out.
+val Design() {
+  val controls = val::array();
+  for (const ControlDesign& design : FormDesign()) {
+    val control = val::object();
+    control.set("name", std::string(design.name));
+    control.set("parent", std::string(design.parent));
+    control.set("kind", std::string(KindName(design.kind)));
+    control.set("left", design.left);
+    control.set("top", design.top);
+    control.set("width", design.width);
+    control.set("height", design.height);
+    control.set("text", std::string(design.text));
+    control.set("font", FontValue(design.font));
+    control.set("background", design.background);
+    control.set("foreground", design.foreground);
+    controls.call<void>("push", control);
+  }
+  val out = val::object();
+  out.set("controls", controls);
+  val window = val::object();
+  window.set("caption", std::string(kWindowCaption));
+  window.set("width", kWindowWidth);
+  window.set("height", kWindowHeight);
+  window.set("background", kWindowColour);
+  window.set("font", FontValue(kWindowFont));
+  out.set("window", window);
+  val grid = val::object();
+  grid.set("columnLefts", ArrayValue(kGridColumnLefts));
+  grid.set("rowTops", ArrayValue(kGridRowTops));
+  grid.set("cellWidth", kGridCellWidth);
+  grid.set("cellHeight", kGridCellHeight);
+  grid.set("cellFont", FontValue(kGridCellFont));
+  grid.set("rowHeaderNames", StringArrayValue(kRowHeaderNames));
+  grid.set("rowHeaderLeft", kRowHeaderLeft);
+  grid.set("rowHeaderTops", ArrayValue(kRowHeaderTops));
+  grid.set("columnHeaderNames", StringArrayValue(kColumnHeaderNames));
+  grid.set("columnHeaderLefts", ArrayValue(kColumnHeaderLefts));
+  grid.set("columnHeaderTop", kColumnHeaderTop);
+  grid.set("headerWidth", kHeaderWidth);
+  grid.set("headerHeight", kHeaderHeight);
+  grid.set("headerSize", kGridHeaderPixelSize);
+  grid.set("rowOnWindow", kGridRowOnWindow);
+  grid.set("rows", kMaxStates);
+  grid.set("columns", kMaxSymbols);
+  val cellNames = val::array();
+  for (int r = 1; r <= kMaxStates; ++r) {
+    val row = val::array();
+    for (int c = 1; c <= kMaxSymbols; ++c) row.call<void>("push", GridCellDesignName(r, c));
+    cellNames.call<void>("push", row);
+  }
+  grid.set("cellNames", cellNames);
+  out.set("grid", grid);
+  val tape = val::object();
+  tape.set("left", kTapeCellLeft);
+  tape.set("top", kTapeCellTop);
+  tape.set("width", kTapeCellWidth);
+  tape.set("height", kTapeCellHeight);
+  tape.set("lastLeft", kLastTapeCellLeft);
+  tape.set("lastTop", kLastTapeCellTop);
+  tape.set("font", FontValue(kTapeCellFont));
+  val tapeNames = val::array();
+  for (int k = 0; k < kTapeLength; ++k) tapeNames.call<void>("push", TapeCellDesignName(k));
+  tape.set("names", tapeNames);
+  out.set("tape", tape);
+  val colours = val::object();
+  colours.set("white", kWhite);
+  colours.set("yellow", kYellow);
+  colours.set("red", kRed);
+  colours.set("black", kBlack);
+  out.set("colours", colours);
+  return out;
+}
+
+// What the session tells, kept as the page reads it: the run's description lines (the list's
+// model) and the events since the page last asked.
+class PageListener : public SessionListener {
+ public:
+  explicit PageListener(const Session& session) : session_(session) {}
+
+  void ConditionChanged(Condition) override { Tell("condition"); }
+  void MachineChanged() override { Tell("machine"); }
+  void RunStarted() override {
+    lines_.clear();
+    lines_.push_back(Shown(InstantaneousDescription(session_.run(), session_.tape())));
+    Tell("runStarted");
+  }
+  void StepApplied(const StepChange& change) override {
+    // The halting step adds no line.
+    if (!change.halting) lines_.push_back(Shown(InstantaneousDescription(session_.run(), session_.tape())));
+    Tell("step");
+  }
+  void StepUndone(const StepChange& change) override {
+    if (!change.halting && !lines_.empty()) lines_.pop_back();
+    Tell("stepUndone");
+  }
+  void RunAdvanced(const RunAdvance& advance) override {
+    for (const std::string& line : advance.descriptions) lines_.push_back(Shown(line));
+    Tell("advanced");
+  }
+  void RunEnded(const EndOfRunReport&) override { Tell("ended"); }
+  void BreakpointsChanged() override { Tell("breakpoints"); }
+  void HighlightChanged(GridPlace, GridPlace) override { Tell("highlight"); }
+  void CasesChanged() override { Tell("cases"); }
+  void FitChanged() override { Tell("fit"); }
+
+  std::vector<std::string>& lines() { return lines_; }
+  std::vector<std::string> TakeEvents() { return std::exchange(events_, {}); }
+
+ private:
+  void Tell(const char* event) { events_.emplace_back(event); }
+
+  const Session& session_;
+  std::vector<std::string> lines_;
+  std::vector<std::string> events_;
+};
+
+class WebSession {
+ public:
+  explicit WebSession(const std::string& folder) : session_(folder), listener_(session_) {
+    session_.AddListener(&listener_);
+  }
+  ~WebSession() { session_.RemoveListener(&listener_); }
+
+  // Each command returns {ok, error?, ...what it did}: the one place where a failure that ends
+  // a command is caught.
+  template <typename Command>
+  val Guard(Command command) {
+    val out = val::object();
+    try {
+      command(out);
+      out.set("ok", true);
+    } catch (const std::exception& failure) {
+      out.set("ok", false);
+      out.set("error", std::string(failure.what()));
+    }
+    return out;
+  }
+
+  val StartUp() { return Guard([&](val& out) { out.set("settingsProblem", session_.StartUp()); }); }
+  val ScanCatalogue() { return Guard([&](val&) { session_.ScanCatalogue(); }); }
+  val OpenCatalogue() {
+    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.OpenCatalogue()))); });
+  }
+  val LoadFromCatalogue(int line) {
+    return Guard([&](val& out) { out.set("loaded", session_.LoadFromCatalogue(line)); });
+  }
+  val BeginNewMachine() {
+    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.BeginNewMachine()))); });
+  }
+  val DefineMachine(val fields) {
+    return Guard([&](val& out) {
+      TypedDefinition typed;
+      typed.states = Typed(fields["states"].as<std::string>());
+      typed.symbols = Typed(fields["symbols"].as<std::string>());
+      typed.initialState = Typed(FirstCharacter(fields["initial"].as<std::string>()));
+      typed.finalState = Typed(FirstCharacter(fields["final"].as<std::string>()));
+      const std::string name = fields["name"].as<std::string>();
+      typed.name = name;
+      typed.nameRepresentable = Typed(name).representable;
+      typed.description = Typed(fields["description"].as<std::string>()).bytes;
+      out.set("fault", static_cast<int>(session_.DefineMachine(typed)));
+    });
+  }
+  val RenameMachine(const std::string& name) {
+    return Guard([&](val& out) {
+      out.set("fault", static_cast<int>(session_.RenameMachine(name, Typed(name).representable)));
+    });
+  }
+  // cells: rows 1..12 of columns 1..10, typed texts.
+  val CheckAndStore(val cells, bool store, bool replaceConfirmed) {
+    return Guard([&](val& out) {
+      TypedGrid grid;
+      for (int r = 1; r <= kMaxStates; ++r) {
+        for (int c = 1; c <= kMaxSymbols; ++c) {
+          grid[r][c].bytes = Typed(cells[r - 1][c - 1].as<std::string>(), &grid[r][c].unheldPositions).bytes;
+        }
+      }
+      val checks = val::array();
+      bool faulty = false;
+      for (const CellCheck& check : session_.CheckGrid(grid)) {
+        val one = Place({check.row, check.column});
+        one.set("fault", static_cast<int>(check.fault));
+        one.set("raised", check.raised);
+        one.set("text", Shown(grid[check.row][check.column].bytes));
+        checks.call<void>("push", one);
+        faulty = faulty || check.fault != CellFault::None;
+      }
+      out.set("checks", checks);
+      out.set("faulty", faulty);
+      out.set("wouldReplace", session_.WouldReplaceStoredMachine());
+      if (store && !faulty && (replaceConfirmed || !session_.WouldReplaceStoredMachine())) {
+        out.set("stored", session_.StoreMachine(grid));
+      }
+    });
+  }
+  val CloseMachine(bool closed) {
+    return Guard([&](val&) {
+      session_.CloseMachine(closed);
+      if (closed) listener_.lines().clear();
+    });
+  }
+  val BeginInput() {
+    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.BeginInput()))); });
+  }
+  val LoadInput(const std::string& text) {
+    return Guard([&](val& out) {
+      const TypedText typed = Typed(text);
+      out.set("load", static_cast<int>(session_.LoadInput(typed.bytes, typed.representable)));
+    });
+  }
+  val Start() {
+    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.Start()))); });
+  }
+  val StepByHand() { return Guard([&](val& out) { out.set("command", RunCommandValue(session_.StepByHand())); }); }
+  val ToggleAutomatic() {
+    return Guard([&](val& out) { out.set("command", RunCommandValue(session_.ToggleAutomatic())); });
+  }
+  val Tick() {
+    return Guard([&](val& out) {
+      const std::optional<StepReport> step = session_.Tick();
+      if (step) out.set("step", StepValue(*step));
+    });
+  }
+  val Abort() {
+    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.Abort()))); });
+  }
+  val StepBack() {
+    return Guard([&](val& out) {
+      const Session::StepBackOutcome back = session_.StepBack();
+      out.set("refusal", std::string(RefusalName(back.refusal)));
+      out.set("reopened", back.reopened);
+    });
+  }
+  val RunToEnd() {
+    return Guard([&](val& out) {
+      const Session::FullRun run = session_.RunToEnd();
+      out.set("refusal", std::string(RefusalName(run.refusal)));
+      static constexpr const char* kEnds[] = {"Ended", "Aborted", "Breakpoint", "Cycle", "Limit"};
+      out.set("end", std::string(kEnds[static_cast<int>(run.end)]));
+      out.set("last", StepValue(run.last));
+      out.set("repeatStep", run.repeatStep);
+      out.set("earlierStep", run.earlierStep);
+    });
+  }
+  val ToggleBreakpoint(int row, int column) {
+    return Guard([&](val& out) { out.set("marked", session_.ToggleBreakpoint({row, column})); });
+  }
+  val SaveInput() { return Guard([&](val& out) { out.set("saved", session_.SaveInput()); }); }
+  val Fit() {
+    return Guard([&](val& out) {
+      static constexpr const char* kOutcomes[] = {"Fitted", "NotFourCases", "RepeatedSizes"};
+      out.set("outcome", std::string(kOutcomes[static_cast<int>(session_.Fit())]));
+    });
+  }
+  val Calculate(const std::string& size) {
+    return Guard([&](val& out) {
+      // The browser's numbers use '.' whatever the language of the page.
+      const std::optional<std::string> value = session_.Calculate(size, '.');
+      if (value) out.set("value", *value);
+    });
+  }
+  val ToggleParameter(const std::string& which) {
+    return Guard([&](val&) {
+      if (which == "input") session_.ToggleInputKind();
+      if (which == "output") session_.ToggleOutputKind();
+      if (which == "decimal") session_.ToggleDecimalSymbol();
+    });
+  }
+  val SaveParameters(const std::string& interval, const std::string& limit) {
+    return Guard([&](val& out) { out.set("saved", session_.SaveParameters(interval, limit)); });
+  }
+  val HelpText() {
+    return Guard([&](val& out) {
+      const std::optional<std::vector<std::string>> lines = ReadHelpText(session_.folder());
+      if (!lines) return;
+      val shown = val::array();
+      for (const std::string& line : *lines) shown.call<void>("push", Shown(line));
+      out.set("lines", shown);
+    });
+  }
+  void ClearLines() { listener_.lines().clear(); }
+
+  // Lines from `from` on (at most count), and how many there are.
+  val Lines(int from, int count) {
+    const std::vector<std::string>& lines = listener_.lines();
+    val out = val::array();
+    const int end = std::min<int>(static_cast<int>(lines.size()), from + count);
+    for (int i = std::max(0, from); i < end; ++i) out.call<void>("push", lines[i]);
+    return out;
+  }
+  int LineCount() { return static_cast<int>(listener_.lines().size()); }
+  val TakeEvents() {
+    val out = val::array();
+    for (const std::string& event : listener_.TakeEvents()) out.call<void>("push", event);
+    return out;
+  }
+
+  // What a step changes: the tape, the run, the yellow cell, the cases and the fit. Cheap enough
+  // for every step.
+  val RunView() {
+    val out = val::object();
+    const Tape& tape = session_.tape();
+    const RunState& run = session_.run();
+    val cells = val::array();
+    for (int k = 0; k < kTapeLength; ++k) cells.call<void>("push", Shown(tape.cells[k]));
+    out.set("tape", cells);
+    out.set("head", tape.head);
+    out.set("currentState", Shown(run.currentState));
+    out.set("previousState", Shown(run.previousState));
+    out.set("lastMove", Shown(run.lastMove));
+    out.set("stepCount", run.stepCount);
+    out.set("runStarted", run.runStarted);
+    out.set("automatic", run.automatic);
+    out.set("condition", static_cast<int>(run.condition));
+    out.set("runEnded", session_.runEnded());
+    out.set("stepsToTakeBack", static_cast<double>(session_.stepsToTakeBack()));
+    out.set("highlight", Place(session_.highlight()));
+    out.set("highlightLit", session_.highlightLit());
+    val cases = val::array();
+    for (int i = 0; i < session_.cases().caseCount; ++i) {
+      val one = val::object();
+      one.set("n", session_.cases().cases[i].n);
+      one.set("T", session_.cases().cases[i].T);
+      cases.call<void>("push", one);
+    }
+    out.set("cases", cases);
+    val fit = val::array();
+    for (const std::string& text : session_.fitTexts()) fit.call<void>("push", text);
+    out.set("fitTexts", fit);
+    return out;
+  }
+
+  // Everything the window shows of the session's records: the run's part, and the machine, its
+  // breakpoints, the input, the parameters and the catalogue.
+  val View() {
+    val out = RunView();
+    const MachineDefinition& machine = session_.machine();
+    val m = val::object();
+    m.set("loaded", machine.loaded);
+    m.set("name", machine.name);
+    m.set("description", Shown(machine.description));
+    m.set("stateCount", machine.stateCount);
+    m.set("symbolCount", machine.symbolCount);
+    m.set("states", Shown(std::string_view(machine.states.data() + 1, machine.stateCount)));
+    m.set("symbols", Shown(std::string_view(machine.symbols.data() + 1, machine.symbolCount)));
+    m.set("initialState", Shown(machine.initialState));
+    m.set("finalState", Shown(machine.finalState));
+    val table = val::array();
+    val marks = val::array();
+    for (int r = 1; r <= kMaxStates; ++r) {
+      val row = val::array();
+      val markRow = val::array();
+      for (int c = 1; c <= kMaxSymbols; ++c) {
+        row.call<void>("push", Shown(machine.transitions.cells[r][c]));
+        markRow.call<void>("push", session_.IsBreakpoint({r, c}));
+      }
+      table.call<void>("push", row);
+      marks.call<void>("push", markRow);
+    }
+    m.set("cells", table);
+    out.set("machine", m);
+    out.set("breakpoints", marks);
+    const InputString& input = session_.input();
+    out.set("input", input.lastIndex > 0
+                         ? Shown(std::string_view(input.chars.data(), input.lastIndex + 1u))
+                         : std::string());
+    out.set("next", Place(session_.NextTransition()));
+    const OperatingParameters& params = session_.parameters();
+    val p = val::object();
+    p.set("autoInterval", params.autoInterval);
+    p.set("stepLimit", params.stepLimit);
+    p.set("decimalSymbol", Shown(params.decimalSymbol));
+    p.set("inputKind", Shown(params.inputKind));
+    p.set("outputKind", Shown(params.outputKind));
+    out.set("parameters", p);
+    val catalogue = val::array();
+    for (int i = 1; i <= session_.catalogue().entryCount; ++i) {
+      catalogue.call<void>("push", CatalogueLine(session_.catalogue(), i));
+    }
+    out.set("catalogue", catalogue);
+    return out;
+  }
+
+  // The loaded machine's binary record, with its input when withInput, for a link.
+  val MachineRecord(bool withInput) {
+    const std::string record = withInput
+                                   ? EncodeBinaryMachineWithInput(session_.machine(), session_.input())
+                                   : EncodeBinaryMachine(session_.machine(), InputString{});
+    return val::global("Uint8Array").new_(emscripten::typed_memory_view(record.size(),
+                                          reinterpret_cast<const unsigned char*>(record.data())));
+  }
+
+  // A machine file from outside (a picker, a link): {fileName} where it is to be stored in the
+  // folder, or {reason} why it is refused. kind 'B' or 'T'.
+  val CheckMachineFile(const std::string& name, const std::string& kind, val bytes) {
+    return Guard([&](val& out) {
+      const std::vector<unsigned char> content = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+      if (!IsValidMachineName(name, Typed(name).representable)) {
+        out.set("reason", std::string("nombre"));
+        return;
+      }
+      const char fileKind = kind == "T" ? 'T' : 'B';
+      const std::optional<std::filesystem::path> path = MachineFilePath(session_.folder(), name, fileKind);
+      if (!path) {
+        out.set("reason", std::string("nombre"));
+        return;
+      }
+      const std::string_view view(reinterpret_cast<const char*>(content.data()), content.size());
+      MachineDefinition machine;
+      Tape tape;
+      InputString input;
+      if (fileKind == 'B') {
+        if (content.size() < kMachineRecordSize) {
+          out.set("reason", std::string("registro"));
+          return;
+        }
+        DecodeBinaryMachine(view.substr(0, kMachineRecordSize), machine, tape, input);
+      } else {
+        if (content.size() > kMaxTextMachineBytes) {
+          out.set("reason", std::string("tamaño"));
+          return;
+        }
+        DecodeTextMachine(view, machine, tape, input);
+      }
+      if (machine.stateCount == 0 || machine.symbolCount == 0) {
+        out.set("reason", std::string("registro"));
+        return;
+      }
+      out.set("fileName", path->filename().string());
+    });
+  }
+
+  // The state graph of the loaded machine, for the diagram.
+  val Graph() {
+    val out = val::object();
+    const StateGraph graph = BuildStateGraph(session_.machine());
+    const GraphLayout layout = LayOutStateGraph(graph);
+    out.set("width", layout.width);
+    out.set("height", layout.height);
+    out.set("radius", kLayoutStateRadius);
+    val states = val::array();
+    for (std::size_t s = 0; s < graph.states.size(); ++s) {
+      const GraphState& node = graph.states[s];
+      val one = val::object();
+      one.set("x", layout.states[s].x);
+      one.set("y", layout.states[s].y);
+      one.set("name", Shown(node.state));
+      one.set("row", node.row);
+      one.set("initial", node.initial);
+      one.set("final", node.final);
+      states.call<void>("push", one);
+    }
+    out.set("states", states);
+    val edges = val::array();
+    for (const GraphEdge& edge : graph.edges) {
+      val one = val::object();
+      one.set("from", edge.from);
+      one.set("to", edge.to);
+      val labels = val::array();
+      for (const GraphTransition& label : edge.transitions) {
+        val l = Place({label.row, label.column});
+        l.set("read", Shown(label.read));
+        l.set("write", Shown(label.write));
+        l.set("move", Shown(label.move));
+        labels.call<void>("push", l);
+      }
+      one.set("transitions", labels);
+      edges.call<void>("push", one);
+    }
+    out.set("edges", edges);
+    return out;
+  }
+
+ private:
+  static std::string FirstCharacter(const std::string& utf8) {
+    return utf8.empty() ? utf8 : utf8.substr(0, SequenceLength(utf8[0]));
+  }
+
+  Session session_;
+  PageListener listener_;
+};
+
+}  // namespace
+}  // namespace mtsim
+
+EMSCRIPTEN_BINDINGS(mtsim) {
+  using namespace mtsim;
+  emscripten::function("design", &Design);
+  emscripten::function("texts", &WindowTexts);
+  emscripten::class_<WebSession>("Session")
+      .constructor<const std::string&>()
+      .function("startUp", &WebSession::StartUp)
+      .function("scanCatalogue", &WebSession::ScanCatalogue)
+      .function("openCatalogue", &WebSession::OpenCatalogue)
+      .function("loadFromCatalogue", &WebSession::LoadFromCatalogue)
+      .function("beginNewMachine", &WebSession::BeginNewMachine)
+      .function("defineMachine", &WebSession::DefineMachine)
+      .function("renameMachine", &WebSession::RenameMachine)
+      .function("checkAndStore", &WebSession::CheckAndStore)
+      .function("closeMachine", &WebSession::CloseMachine)
+      .function("beginInput", &WebSession::BeginInput)
+      .function("loadInput", &WebSession::LoadInput)
+      .function("start", &WebSession::Start)
+      .function("stepByHand", &WebSession::StepByHand)
+      .function("toggleAutomatic", &WebSession::ToggleAutomatic)
+      .function("tick", &WebSession::Tick)
+      .function("abort", &WebSession::Abort)
+      .function("stepBack", &WebSession::StepBack)
+      .function("runToEnd", &WebSession::RunToEnd)
+      .function("toggleBreakpoint", &WebSession::ToggleBreakpoint)
+      .function("saveInput", &WebSession::SaveInput)
+      .function("fit", &WebSession::Fit)
+      .function("calculate", &WebSession::Calculate)
+      .function("toggleParameter", &WebSession::ToggleParameter)
+      .function("saveParameters", &WebSession::SaveParameters)
+      .function("helpText", &WebSession::HelpText)
+      .function("clearLines", &WebSession::ClearLines)
+      .function("lines", &WebSession::Lines)
+      .function("lineCount", &WebSession::LineCount)
+      .function("takeEvents", &WebSession::TakeEvents)
+      .function("view", &WebSession::View)
+      .function("runView", &WebSession::RunView)
+      .function("graph", &WebSession::Graph)
+      .function("machineRecord", &WebSession::MachineRecord)
+      .function("checkMachineFile", &WebSession::CheckMachineFile);
+}

@@ -1,0 +1,547 @@
+#!/usr/bin/python3
+"""The browser page in Debian's headless chromium, against the desktop's session.
+
+Usage: page_test.py <build-web folder> <session_road program> <examples folder> [unittest args]
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import zlib
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+WEB_BUILD = Path(sys.argv[1]).resolve()
+SESSION_ROAD = Path(sys.argv[2]).resolve()
+EXAMPLES = Path(sys.argv[3]).resolve()
+del sys.argv[1:4]
+HERE = Path(__file__).resolve().parent
+SINGLE = WEB_BUILD / "mtsim.html"
+FOLDER = WEB_BUILD / "pagina"
+
+CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                  "--window-size=1400,800"]
+
+# Waits for the command under way, answering every box it shows with `answer` ('ok' or 'no'),
+# and gives back the boxes' texts.
+SETTLE = """
+window.mtsimSettle = async (answer = 'ok') => {
+  const texts = [];
+  const win = window.mtsimPage.win;
+  for (let rounds = 0; rounds < 4000; rounds++) {
+    const box = document.querySelector('.veil');
+    if (box) {
+      texts.push(box.querySelector('.dialog-text').textContent);
+      const button = box.querySelector(`button[data-answer="${answer}"]`) || box.querySelector('button');
+      button.click();
+    }
+    const pending = win.pending;
+    const done = await Promise.race([pending.then(() => true), new Promise((r) => setTimeout(() => r(false), 5))]);
+    if (done && !document.querySelector('.veil') && pending === win.pending) return texts;
+  }
+  throw new Error('the command did not end');
+};
+window.mtsimPress = async (name, answer) => {
+  document.getElementById(name).click();
+  return window.mtsimSettle(answer);
+};
+window.mtsimScreen = () => {
+  const text = (name) => document.getElementById(name).textContent;
+  return {
+    tape: window.mtsimPage.win.tapeCells.map((cell) => cell.value),
+    head: Number(text('Label11')),
+    currentState: text('Label3'), previousState: text('Label9'), stepCount: text('Label4'),
+    lastMove: text('Label10'), condition: text('Label50'),
+    lines: window.mtsimPage.win.allListLines(),
+  };
+};
+"""
+
+
+def new_browser(user_data: str, log_network: bool = False):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in CHROMIUM_FLAGS + [f"--user-data-dir={user_data}"]:
+        options.add_argument(flag)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(120)
+    return driver
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.roads = json.loads(subprocess.run([str(SESSION_ROAD), str(EXAMPLES)], check=True,
+                                              capture_output=True, text=True).stdout)
+        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=str(FOLDER))
+        handler.log_message = lambda *args: None
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.hosted = f"http://127.0.0.1:{cls.server.server_address[1]}/"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+
+    def setUp(self):
+        self.profile = tempfile.mkdtemp(prefix="mtsim-chromium-")
+        self.driver = new_browser(self.profile)
+
+    def tearDown(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def open(self, address, before_load=None):
+        if before_load:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before_load})
+        self.driver.get(address)
+        for _ in range(300):
+            state = self.driver.execute_script("return document.body && document.body.dataset.ready")
+            if state:
+                break
+            time.sleep(0.05)
+        self.assertEqual(state, "true", self.driver.execute_script("return document.getElementById('cerrado').textContent"))
+        self.driver.execute_script(SETTLE)
+
+    def run_js(self, script, *args):
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            f"(async () => {{ {script} }})().then(done, (e) => done({{failed: String(e)}}));", *args)
+
+    def press(self, name, answer="ok"):
+        texts = self.run_js("return await window.mtsimPress(arguments[0], arguments[1]);", name, answer)
+        self.assertNotIsInstance(texts, dict, texts)
+        return texts
+
+    def load_machine(self, machine):
+        self.press("Button14")
+        self.press("Button5")
+        self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(arguments[0]);"
+                    "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();", self.line_of(machine))
+
+    def line_of(self, machine):
+        """The page's catalogue line of a machine (the browser's folder lists in its own order)."""
+        lines = self.driver.execute_script("return window.mtsimPage.session.view().catalogue")
+        matches = [i for i, line in enumerate(lines) if line.endswith(f" VedOD-{machine}")]
+        self.assertEqual(len(matches), 1, lines)
+        return matches[0]
+
+    def folder_file(self, name):
+        data = self.driver.execute_script(
+            "const b = window.mtsimPage.storage.read(arguments[0]); let s = '';"
+            "for (const x of b) s += String.fromCharCode(x); return btoa(s);", name)
+        return base64.b64decode(data)
+
+    # ------------------------------------------------------------------ the roads
+    def test_every_example_walks_the_desktop_road_step_by_step(self):
+        self.assertGreater(len(self.roads), 0)
+        for road in self.roads:
+            with self.subTest(machine=road["machine"]):
+                # Each road from a fresh start, as the desktop's.
+                self.open(SINGLE.as_uri())
+                self.press("Button14")
+                self.press("Button5")
+                self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(arguments[0]);"
+                            "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();",
+                            self.line_of(road["machine"]))
+                self.press("Button21")
+                self.assertEqual(self.driver.execute_script("return document.getElementById('Edit29').value"), road["input"])
+                self.press("Button23")
+                self.press("Button4")
+                screens = [self.driver.execute_script("return window.mtsimScreen()")]
+                boxes = []
+                for _ in range(len(road["screens"]) - 1):
+                    boxes += self.press("Button1")
+                    screens.append(self.driver.execute_script("return window.mtsimScreen()"))
+                for i, (page, desktop) in enumerate(zip(screens, road["screens"])):
+                    desktop = dict(desktop, head=desktop["head"])
+                    self.assertEqual(page, desktop, f"{road['machine']}: screen {i}")
+                if "report" in road:
+                    shown = {key: self.driver.execute_script(f"return document.getElementById('{label}').textContent")
+                             for key, label in [("finalState", "Label37"), ("head", "Label38"), ("traversal", "Label39"),
+                                                ("temporal", "Label40"), ("spatial", "Label41"), ("structural", "Label42")]}
+                    self.assertEqual(shown, road["report"], road["machine"])
+                    self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+                    self.press("Button13")
+                if road.get("aborted"):
+                    self.assertEqual(len(boxes), 1, road["machine"])
+                self.press("Button30")
+                self.assertEqual(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"), False)
+
+    # ------------------------------------------------------------------ files
+    def test_a_machine_stored_in_the_page_has_the_desktops_bytes(self):
+        self.open(SINGLE.as_uri())
+        name = self.roads[0]["machine"]
+        self.load_machine(name)
+        desktop = (EXAMPLES / f"VedOD-{name}.trn").read_bytes()
+        # Stored again under a new name ("Edita", "Define transiciones", "Confirma"): the record is
+        # the one the desktop wrote for the same machine.
+        self.press("Button32")
+        self.driver.execute_script("document.getElementById('Edit32').value = arguments[0];", "Copia_web")
+        self.press("Button25")
+        boxes = self.press("Button29")
+        self.assertEqual(boxes, ["Máquina resguardada OK"])
+        stored = self.folder_file("VedOD-Copia_web.trn")
+        self.assertEqual(len(stored), len(desktop))
+        # The desktop session stores the same machine under the same name byte for byte.
+        expected = subprocess.run([str(SESSION_ROAD), "--store", str(EXAMPLES), "Copia_web"], check=True,
+                                  capture_output=True).stdout
+        self.assertEqual(stored, expected)
+
+    def test_a_new_machine_is_defined_checked_cell_by_cell_and_stored(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.press("Button20")
+        self.press("Button18")
+        self.assertEqual(self.press("Button25"), [])
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Edit40').value"), "_, _, _")
+        cells = {(1, 1): "q, 1, D", (1, 2): "p, 9, D", (2, 1): "u, 2, p", (3, 3): "r, 3, €"}
+        set_cell = "window.mtsimPage.win.setGridCell(arguments[0], arguments[1], arguments[2]);"
+        for (r, c), text in cells.items():
+            self.driver.execute_script(set_cell, r, c, text)
+        boxes = self.press("Button29")
+        self.assertEqual(boxes, ["ERROR: Símbolo inválido", "ERROR: Movimiento inválido"])
+        colour = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').dataset.mark")
+        self.assertEqual([colour("Edit40"), colour("Edit41"), colour("Edit62")], ["plain", "faulty", "faulty"])
+        # A lower-case movement letter is raised, as on the desktop.
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Edit50').value"), "u, 2, P")
+        self.driver.execute_script(set_cell, 1, 2, "p, 1, D")
+        self.driver.execute_script(set_cell, 3, 3, "r, 3, N")
+        self.assertEqual(self.press("Button29"), ["Máquina resguardada OK"])
+        self.assertTrue(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Ejemplo_007.trn')"))
+
+    def test_a_file_opened_by_the_picker_joins_the_working_folder(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        source = EXAMPLES / "VedOD-Palindromo.trn"
+        chosen = Path(self.profile) / "Abierta.trn"
+        shutil.copyfile(source, chosen)
+        self.driver.find_element(By.ID, "selector-archivo").send_keys(str(chosen))
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 300)); return await window.mtsimSettle();")
+        self.assertEqual(len(texts), 1, texts)
+        self.assertIn("VedOD-Abierta.trn", texts[0])
+        self.assertEqual(self.folder_file("VedOD-Abierta.trn"), source.read_bytes())
+        self.press("Button5")
+        lines = self.driver.execute_script("return window.mtsimPage.session.view().catalogue")
+        self.assertTrue(any(line.endswith("VedOD-Abierta") for line in lines), lines)
+        # What is no machine is refused with its reason, and nothing is stored.
+        junk = Path(self.profile) / "Basura.trn"
+        junk.write_bytes(b"no soy una maquina")
+        self.driver.find_element(By.ID, "selector-archivo").send_keys(str(junk))
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 300)); return await window.mtsimSettle();")
+        self.assertEqual(texts, ['El archivo "Basura.trn" no pudo abrirse: no es un archivo de máquina (.trn, .txt o .jff)'])
+        self.assertFalse(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Basura.trn')"))
+
+    # ------------------------------------------------------------------ links
+    def test_a_shared_link_carries_the_machine_there_and_back(self):
+        self.open(SINGLE.as_uri())
+        self.load_machine(self.roads[1]["machine"])
+        # A machine of this folder alone: stored again under a new name.
+        name = "Compartida"
+        self.press("Button32")
+        self.driver.execute_script("document.getElementById('Edit32').value = arguments[0];", name)
+        self.press("Button25")
+        self.assertEqual(self.press("Button29"), ["Máquina resguardada OK"])
+        texts = self.run_js("const p = window.mtsimPage; p.win.guard(() => p.shareLink(false));"
+                            "return await window.mtsimSettle();")
+        link = self.driver.execute_script("return window.mtsimPage.lastLink")
+        self.assertIn(link, texts[0])
+        record = self.driver.execute_script("return [...window.mtsimPage.session.machineRecord(false)]")
+        # Another browser, another profile: the link stores the machine in its folder.
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+        self.profile = tempfile.mkdtemp(prefix="mtsim-chromium-")
+        self.driver = new_browser(self.profile)
+        self.open(link)
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 300)); return await window.mtsimSettle();")
+        self.assertEqual(texts, [f'Máquina "{name}" del enlace guardada en la carpeta de trabajo. Use "Lee Máquina" para cargarla.'])
+        self.assertEqual(list(self.folder_file(f"VedOD-{name}.trn")), record)
+        self.assertNotIn("#", self.driver.current_url)
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.session.view().machine.name"), name)
+        # Opened again, the link asks before it replaces the machine of the same name.
+        self.driver.get(link)
+        self.driver.execute_script(SETTLE)
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 500)); return await window.mtsimSettle('no');")
+        self.assertEqual(texts, [f'Ya existe "VedOD-{name}.trn" en la carpeta de trabajo. ¿Reemplazarlo?'])
+
+    def test_damaged_and_hostile_links_are_refused_with_their_reason(self):
+        bomb = zlib.compressobj(9, zlib.DEFLATED, -15)
+        payload = bomb.compress(bytes([1, 5]) + b"Bomba" + bytes(10_000_000)) + bomb.flush()
+        bad_name = zlib.compressobj(9, zlib.DEFLATED, -15)
+        bad_name_payload = bad_name.compress(bytes([1, 9]) + b"../../etc" + bytes(3401)) + bad_name.flush()
+        short = zlib.compressobj(9, zlib.DEFLATED, -15)
+        short_payload = short.compress(bytes([1, 5]) + b"Corta" + bytes(100)) + short.flush()
+        encode = lambda data: base64.urlsafe_b64encode(data).decode().rstrip("=")
+        cases = [
+            ("m=!!!", "el enlace está dañado (no es un texto base64url válido)"),
+            ("m=AAAA", "el enlace está dañado (no es un texto base64url válido)"),
+            (f"m={encode(payload)}", "el enlace es demasiado largo"),
+            (f"m={encode(bad_name_payload)}", "el nombre de la máquina del enlace no es válido"),
+            (f"m={encode(short_payload)}", "el enlace no contiene una máquina válida"),
+        ]
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        for fragment, reason in cases:
+            with self.subTest(reason=reason, fragment=fragment[:20]):
+                texts = self.run_js("const p = window.mtsimPage; p.win.guard(() => p.openLink(arguments[0]));"
+                                    "return await window.mtsimSettle();", "#" + fragment)
+                self.assertEqual(texts, [f"El enlace no pudo abrirse: {reason}"])
+        files = self.driver.execute_script("return window.mtsimPage.storage.list()")
+        self.assertFalse([f for f in files if "Bomba" in f or "Corta" in f or "etc" in f], files)
+
+    # ------------------------------------------------------------------ deployments
+    def test_the_hosted_folder_works_offline_after_its_first_load(self):
+        self.open(self.hosted)
+        for _ in range(100):
+            if self.driver.execute_script("return !!navigator.serviceWorker.controller"):
+                break
+            self.driver.refresh()
+            time.sleep(0.2)
+        self.assertTrue(self.driver.execute_script("return !!navigator.serviceWorker.controller"))
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                                    {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        self.open(self.hosted)
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label50').textContent"), "No cargada")
+        manifest = self.driver.execute_script("return document.querySelector('link[rel=manifest]').href")
+        self.assertTrue(manifest.endswith("manifest.webmanifest"))
+
+    # ------------------------------------------------------------------ keyboard
+    def test_the_keyboard_road_reaches_the_report(self):
+        self.open(SINGLE.as_uri())
+        keys = ActionChains(self.driver)
+        settle = lambda: self.run_js("await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle();")
+        focused = lambda: self.driver.execute_script("return document.activeElement.id")
+        self.assertEqual(focused(), "Button14")
+        # Under the notice only "Cierra simulador" of the command column can be reached.
+        inert = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').inert")
+        self.assertEqual([inert(name) for name in ["Button5", "Button12", "Button7"]], [True, True, False])
+        keys.send_keys(Keys.ENTER).perform(); settle()
+        self.assertEqual([inert(name) for name in ["Button5", "Button12", "Button7"]], [False, False, False])
+        self.assertEqual(focused(), "Button12")
+        keys.send_keys(Keys.F2).perform(); settle()
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox3').hidden"))
+        palindrome = next(road for road in self.roads if road["machine"] == "Palindromo")
+        for _ in range(self.line_of("Palindromo") + 1):
+            keys.send_keys(Keys.ARROW_DOWN).perform()
+        keys.send_keys(Keys.ENTER).perform(); settle()
+        self.assertTrue(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"))
+        keys.send_keys(Keys.F4).perform(); settle()
+        keys.send_keys(Keys.ENTER).perform(); settle()
+        keys.send_keys(Keys.F5).perform(); settle()
+        keys.send_keys(Keys.F6).perform(); settle()
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label4').textContent"), "1")
+        keys.key_down(Keys.SHIFT).send_keys(Keys.F6).key_up(Keys.SHIFT).perform(); settle()
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label4').textContent"), "0")
+        keys.key_down(Keys.SHIFT).send_keys(Keys.F7).key_up(Keys.SHIFT).perform(); settle()
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label37').textContent"),
+                         palindrome["report"]["finalState"])
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"),
+                         palindrome["screens"][-1]["lines"])
+        keys.send_keys(Keys.ESCAPE).perform(); settle()
+        self.assertTrue(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+
+    def test_the_menus_step_back_mark_a_breakpoint_and_run_to_the_end(self):
+        self.open(SINGLE.as_uri())
+        self.load_machine("Palindromo")
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        self.press("Button1")
+        self.press("Button1")
+        step_count = lambda: self.driver.execute_script("return document.getElementById('Label4').textContent")
+        settle = lambda: self.run_js("await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle();")
+        menu = lambda over, entry: (ActionChains(self.driver).context_click(self.driver.find_element(By.ID, over)).perform(),
+                                    self.driver.find_element(By.ID, entry).click(), settle())
+        self.assertEqual(step_count(), "2")
+        menu("Edit5", "menu-atras")
+        self.assertEqual(step_count(), "1")
+        marked = lambda: self.driver.execute_script("return window.mtsimPage.session.view().breakpoints[0][1]")
+        self.assertFalse(marked())
+        menu("Edit41", "menu-punto")
+        self.assertTrue(marked())
+        self.assertIn("breakpoint", self.driver.find_element(By.ID, "Edit41").get_attribute("class"))
+        self.assertTrue(self.driver.find_element(By.ID, "Edit41").get_attribute("aria-label").endswith(", punto de parada"))
+        menu("Edit41", "menu-punto")
+        self.assertFalse(marked())
+        menu("ListBox1", "menu-final")
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+        palindrome = next(road for road in self.roads if road["machine"] == "Palindromo")
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"),
+                         palindrome["screens"][-1]["lines"])
+        # Once the run has ended there is nothing left to run to.
+        ActionChains(self.driver).context_click(self.driver.find_element(By.ID, "Edit5")).perform()
+        self.assertFalse(self.driver.find_element(By.ID, "menu-final").is_enabled())
+
+    def test_automatic_mode_steps_on_the_timer_to_the_desktops_end(self):
+        self.open(SINGLE.as_uri())
+        name = "Copia_unaria"
+        road = next(road for road in self.roads if road["machine"] == name)
+        self.load_machine(name)
+        # The fastest interval: the 100 ms timer steps on each tick.
+        self.press("Button8")
+        self.driver.execute_script("document.getElementById('Edit22').value = '0';")
+        self.press("Button10")
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        # As on the desktop, automatic mode is there from the first step on.
+        self.assertTrue(self.driver.execute_script("return document.getElementById('Button2').disabled"))
+        self.press("Button1")
+        self.press("Button2")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Button2').textContent"), "Manual")
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label50').textContent"), "Automático")
+        for _ in range(200):
+            if not self.driver.execute_script("return document.getElementById('GroupBox7').hidden"):
+                break
+            time.sleep(0.1)
+        self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox7').hidden"))
+        self.assertEqual(self.driver.execute_script("return window.mtsimScreen()"), road["screens"][-1])
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Label37').textContent"),
+                         road["report"]["finalState"])
+
+    def test_the_help_text_takes_the_list_and_gives_it_back_empty(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.press("Button12")
+        help_lines = (EXAMPLES / "RE_Duvodizid_Ayuda.txt").read_bytes().decode("cp1252").splitlines()
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"), help_lines)
+        self.assertEqual(self.driver.execute_script("return document.getElementById('Button12').textContent"), "Cierra ayuda")
+        self.assertEqual(self.driver.execute_script("return document.querySelector('#GroupBox4 .caption').textContent"),
+                         " Instrucciones de operación ")
+        self.press("Button12")
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.win.allListLines()"), [])
+        self.assertEqual(self.driver.execute_script("return document.querySelector('#GroupBox4 .caption').textContent"),
+                         " Arbol de Descripciones Inst. ")
+
+    def test_the_diagram_follows_the_run_and_exports_svg_and_png(self):
+        downloads = Path(self.profile) / "descargas"
+        downloads.mkdir()
+        self.open(SINGLE.as_uri())
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": str(downloads)})
+        self.load_machine("Palindromo")
+        self.driver.find_element(By.ID, "diagrama-boton").click()
+        states = lambda: self.driver.execute_script(
+            "return [...document.querySelectorAll('#diagrama g.state')].map((g) => [g.getAttribute('aria-label'),"
+            " g.querySelector('circle').getAttribute('fill')])")
+        shown = states()
+        self.assertIn(["Estado p, inicial", "#ffffff"], shown)
+        self.assertIn(["Estado f, final", "#ffffff"], shown)
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        self.assertIn(["Estado p, inicial, actual", "#ffff00"], states())
+        self.press("Button1")
+        red = self.driver.execute_script(
+            "return [...document.querySelectorAll('#diagrama g.edge text')].filter((t) => t.getAttribute('fill') === '#ff0000')"
+            ".map((t) => t.textContent)")
+        # Red is the transition the grid marks yellow: its column's symbol, then what its cell writes
+        # and how it moves.
+        lit = self.driver.execute_script(
+            "const v = window.mtsimPage.session.view(); const cell = v.machine.cells[v.highlight.row - 1][v.highlight.column - 1];"
+            "return [v.machine.symbols[v.highlight.column - 1], cell[3], cell[6]];")
+        self.assertEqual(red, [f"{lit[0]} / {lit[1]}, {lit[2]}"])
+        svg_text = self.driver.execute_script("return window.mtsimPage.diagram.svgText()")
+        self.assertTrue(svg_text.startswith("<svg"), svg_text[:40])
+        current = self.driver.execute_script("return window.mtsimPage.session.view().currentState")
+        self.assertIn(f'aria-label="Estado {current}, actual"', svg_text)
+        # Everything drawn lies inside the picture, the labels of loops included.
+        inside = self.driver.execute_script(
+            "const svg = document.querySelector('#diagrama .diagram-picture svg'); const box = svg.viewBox.baseVal;"
+            "return [...svg.querySelectorAll('text, circle, path')].every((e) => { const b = e.getBBox();"
+            " return b.x >= box.x - 1 && b.y >= box.y - 1 && b.x + b.width <= box.x + box.width + 1"
+            " && b.y + b.height <= box.y + box.height + 1; });")
+        self.assertTrue(inside)
+        self.driver.find_element(By.ID, "exportar-svg").click()
+        self.driver.find_element(By.ID, "exportar-png").click()
+        for _ in range(100):
+            done = sorted(p.name for p in downloads.iterdir() if not p.name.endswith(".crdownload"))
+            if len(done) == 2:
+                break
+            time.sleep(0.1)
+        self.assertEqual(done, ["Diagrama-Palindromo.png", "Diagrama-Palindromo.svg"])
+        self.assertEqual((downloads / "Diagrama-Palindromo.png").read_bytes()[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((downloads / "Diagrama-Palindromo.svg").read_text(encoding="utf-8"), svg_text)
+
+    def test_closing_asks_and_only_ok_ends_the_simulator(self):
+        self.open(SINGLE.as_uri())
+        self.assertEqual(self.press("Button7", "no"), ["Cierra dorevadev od Arodiru de Zivodi?"])
+        self.assertFalse(self.driver.execute_script("return document.getElementById('aplicacion').hidden"))
+        self.assertEqual(self.press("Button7", "ok"), ["Cierra dorevadev od Arodiru de Zivodi?"])
+        self.assertTrue(self.driver.execute_script("return document.getElementById('aplicacion').hidden"))
+        self.assertFalse(self.driver.execute_script("return document.getElementById('cerrado').hidden"))
+
+    def test_readers_names_and_announcements(self):
+        self.open(SINGLE.as_uri())
+        self.load_machine(self.roads[0]["machine"])
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        label = lambda element: self.driver.execute_script(f"return document.getElementById('{element}').getAttribute('aria-label')")
+        self.assertEqual(label("Edit2"), f"Celda 1: {self.roads[0]['screens'][0]['tape'][1]}, cabezal")
+        self.assertEqual(label("Edit1"), "Celda 0: <")
+        self.assertEqual(label("Edit140"), "Fila 11, columna 1:")
+        self.assertEqual(label("Label50"), "Condición: Inicia")
+        self.assertEqual(label("Label3"), f"Estado actual: {self.roads[0]['screens'][0]['currentState']}")
+        self.assertTrue(label("Edit40").endswith(", transición actual"), label("Edit40"))
+        self.assertEqual(self.driver.execute_script("return document.getElementById('anuncios').textContent"),
+                         self.roads[0]["screens"][0]["lines"][0])
+
+    # ------------------------------------------------------------------ storage
+    def test_a_storage_that_fails_is_told_and_the_session_goes_on(self):
+        self.open(SINGLE.as_uri(), before_load="globalThis.mtsimStorageFailure = 'QuotaExceededError';")
+        boxes = self.driver.execute_script("return window.mtsimBoxes.map((b) => b.text)")
+        self.assertEqual(len(boxes), 1, boxes)
+        self.assertIn("El almacenamiento del navegador está lleno", boxes[0])
+        self.run_js("return await window.mtsimSettle();")
+        self.load_machine(self.roads[0]["machine"])
+        self.assertTrue(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"))
+        # A machine stored in the session is kept there though the browser refuses it.
+        self.press("Button32")
+        self.driver.execute_script("document.getElementById('Edit32').value = 'Sin_lugar';")
+        self.press("Button25")
+        self.assertEqual(self.press("Button29"), ["Máquina resguardada OK"])
+        self.assertTrue(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Sin_lugar.trn')"))
+
+    # ------------------------------------------------------------------ accessibility
+    def test_axe_finds_no_serious_or_critical_violation(self):
+        axe = (HERE / "node_modules" / "axe-core" / "axe.min.js").read_text(encoding="utf-8")
+        self.open(SINGLE.as_uri())
+        for step in ["notice", "catalogue", "machine", "run"]:
+            with self.subTest(step=step):
+                if step == "catalogue":
+                    self.press("Button14")
+                    self.press("Button5")
+                if step == "machine":
+                    self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(0);"
+                                "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();")
+                if step == "run":
+                    self.press("Button21")
+                    self.press("Button23")
+                    self.press("Button4")
+                    self.press("Button1")
+                self.driver.execute_script(axe)
+                result = self.run_js("return await axe.run(document);")
+                serious = [(v["id"], v["impact"], [n["target"] for n in v["nodes"]][:3]) for v in result["violations"]
+                           if v["impact"] in ("serious", "critical")]
+                self.assertEqual(serious, [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
