@@ -141,7 +141,6 @@ std::string EchoText(std::string_view utf8, std::size_t most) {
 }
 
 std::string Printable(std::string_view text) { return EchoText(text, std::string::npos); }
-}
 
 std::string Shown(std::string_view bytes) {
   std::string text;
