@@ -85,6 +85,7 @@ class TForm1 : public QWidget {
   void ShowError(const QString& text);
   bool Confirm(const QString& text);
   void ShowPanel(QWidget* panel, int left, int top);
+  void MeasurePanel(QWidget* panel);
   void FollowSession();
   void ShowCondition();
   // Ctrl+D and the grid's menu open and close the diagram window; it takes the focus only when
@@ -236,6 +237,12 @@ class TForm1 : public QWidget {
   };
   std::vector<OpenedPanel> openedPanels_;
   QWidget* panelToFocus_ = nullptr;
+  // Floating panels not shown yet, with their controls still to be sized to their texts.
+  struct UnmeasuredPanel {
+    QWidget* panel;
+    std::vector<std::pair<QWidget*, int>> toSize;  // with the designed height, 0: the text's
+  };
+  std::vector<UnmeasuredPanel> unmeasuredPanels_;
   std::vector<QWidget*> coverings_;    // the panels and the cover picture
   std::vector<QRect> coveringPlaces_;  // where each lay when coverage was last worked out
   std::vector<std::pair<QWidget*, Qt::FocusPolicy>> focusables_;  // what Tab reaches when shown
