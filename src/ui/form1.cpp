@@ -301,20 +301,24 @@ void TForm1::BuildControls() {
 #define MTSIM_BIND_CONTROL(Type, Name) Name = static_cast<Type*>(built[next++]);
   MTSIM_FORM1_CONTROLS(MTSIM_BIND_CONTROL)
 #undef MTSIM_BIND_CONTROL
+  // What the first paint does not show: the floating panels, and the machine's description,
+  // which start-up hides anyway.
   const Widgets floatingPanels{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6};
-  for (QWidget* panel : floatingPanels) {
-    panel->installEventFilter(this);
-    unmeasuredPanels_.push_back({panel, {}});
+  const Widgets description{Label74, Label75};
+  for (const Widgets& shownLater : {floatingPanels, description}) {
+    for (QWidget* later : shownLater) {
+      later->installEventFilter(this);
+      unmeasured_.push_back({later, {}});
+    }
   }
   for (const auto& [widget, height] : toSize) {
-    const auto panel = std::find_if(unmeasuredPanels_.begin(), unmeasuredPanels_.end(),
-                                    [&](const UnmeasuredPanel& unmeasured) {
-                                      return unmeasured.panel == widget->parentWidget();
-                                    });
-    if (panel == unmeasuredPanels_.end()) {
+    const auto later = std::find_if(unmeasured_.begin(), unmeasured_.end(), [&](const Unmeasured& each) {
+      return each.shownLater == widget || each.shownLater == widget->parentWidget();
+    });
+    if (later == unmeasured_.end()) {
       SizeToText(widget, height);
     } else {
-      panel->toSize.emplace_back(widget, height);
+      later->toSize.emplace_back(widget, height);
     }
   }
 
@@ -394,6 +398,7 @@ void TForm1::BuildControls() {
   }
   // The floating panels only ever appear when a command shows them.
   for (QWidget* panel : floatingPanels) panel->hide();
+  for (QWidget* label : description) label->hide();
 
   // Every value the parameters panel can show stands whole in its place.
   for (QLineEdit* edit : {Edit22, Edit23}) {
@@ -681,7 +686,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // only the question's OK ends the program.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
-    MeasurePanel(static_cast<QWidget*>(watched));
+    MeasureShownLater(static_cast<QWidget*>(watched));
   }
   if (watched == windowHandle() && event->type() == QEvent::Close && exitQuestionOpen_) {
     event->ignore();
@@ -690,15 +695,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-// A floating panel's texts are measured, and their fonts loaded, when it is first shown: the
-// first paint of the window shows none of them.
-void TForm1::MeasurePanel(QWidget* panel) {
-  const auto unmeasured = std::find_if(unmeasuredPanels_.begin(), unmeasuredPanels_.end(),
-                                       [panel](const UnmeasuredPanel& each) { return each.panel == panel; });
-  if (unmeasured == unmeasuredPanels_.end()) return;
-  for (const auto& [widget, height] : unmeasured->toSize) SizeToText(widget, height);
-  unmeasuredPanels_.erase(unmeasured);
-  if (panel == GroupBox6) {
+// What the first paint does not show is measured, and its fonts loaded, when it is first shown:
+// a floating panel's texts, the machine's description.
+void TForm1::MeasureShownLater(QWidget* shown) {
+  const auto later = std::find_if(unmeasured_.begin(), unmeasured_.end(),
+                                  [shown](const Unmeasured& each) { return each.shownLater == shown; });
+  if (later == unmeasured_.end()) return;
+  for (const auto& [widget, height] : later->toSize) SizeToText(widget, height);
+  unmeasured_.erase(later);
+  if (shown == GroupBox6) {
     // Every caption leaves room for the value that lies over its blanks.
     const int panelRight = GroupBox6->width() - 3;
     FitAroundControl(Label23, Edit22, panelRight);
