@@ -166,6 +166,13 @@ void FirstShowTest::runPanelsWithParametersAnywhere() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   h.click("Button5");
   h.clickLine("ListBox2", 0);
+  // The machine's description under the grid, hidden until a machine is loaded.
+  auto* description = h.get<QLabel>("Label74");
+  QVERIFY(description->isVisible());
+  QCOMPARE(description->pos(), QPoint(270, 357));
+  QCOMPARE(description->size(), description->sizeHint());
+  QCOMPARE(description->font().family(), QStringLiteral("Arial"));
+  QCOMPARE(description->font().pixelSize(), 15);
   h.click("Button21");
   faults = PanelFaults(h, "GroupBox10");
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
