@@ -20,7 +20,10 @@
 #include <QWindow>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -48,12 +51,20 @@ constexpr int kBreakpointFrame = 2;        // px, the red frame of a marked tran
 constexpr QRgb kLightFace = 0xFFEFEFEF;        // a light theme's button face
 constexpr QRgb kLightGreyedText = 0xFFBEBEBE;  // and its disabled caption
 
-QFont FontOf(const FontDesign& design) {
-  QFont font(QString::fromUtf8(design.family));
-  font.setPixelSize(design.pixelSize);
-  font.setBold(design.bold);
-  font.setItalic(design.italic);
-  return font;
+// Each distinct design font is made once and shared by every control that shows it.
+const QFont& FontOf(const FontDesign& design) {
+  using Key = std::tuple<std::string_view, int, bool, bool>;
+  static std::map<Key, QFont> made;
+  const Key key{design.family, design.pixelSize, design.bold, design.italic};
+  auto found = made.find(key);
+  if (found == made.end()) {
+    QFont font(QString::fromUtf8(design.family));
+    font.setPixelSize(design.pixelSize);
+    font.setBold(design.bold);
+    font.setItalic(design.italic);
+    found = made.emplace(key, font).first;
+  }
+  return found->second;
 }
 
 // The designed caption colour on a light face whatever the desktop's theme; a disabled button
@@ -142,6 +153,13 @@ class GridCellEdit : public QLineEdit {
   std::function<bool()> marked_;
 };
 
+// Measuring a text loads its font: a control designed to fit its text is only placed when it is
+// created, and sized here when it is first needed.
+void SizeToText(QWidget* widget, int designedHeight) {
+  widget->adjustSize();
+  if (designedHeight > 0) widget->resize(widget->width(), designedHeight);
+}
+
 QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
   const QString text = QString::fromUtf8(design.text);
   QWidget* widget = nullptr;
@@ -208,8 +226,6 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
     widget->setGeometry(design.left, design.top, design.width, design.height);
   } else {
     widget->move(design.left, design.top);
-    widget->adjustSize();
-    if (design.height > 0) widget->resize(widget->width(), design.height);
   }
   return widget;
 }
@@ -266,13 +282,17 @@ void TForm1::BuildControls() {
 
   // The designed controls, built in the design table's order and bound to their members in
   // the same order (form1_controls.h is checked against the table when it compiles).
+  // Controls sized to their texts are measured once their parents are known: now for what the
+  // first paint shows, when first shown for what lies in a floating panel.
   QHash<QString, QWidget*> byName;
   std::vector<QWidget*> built;
+  std::vector<std::pair<QWidget*, int>> toSize;  // with the designed height, 0: the text's
   built.reserve(FormDesign().size());
   for (const ControlDesign& design : FormDesign()) {
     const QString parentName = QString::fromUtf8(design.parent);
     QWidget* parent = parentName == objectName() ? this : byName.value(parentName);
     QWidget* widget = CreateControl(design, parent);
+    if (design.width <= 0 || design.height <= 0) toSize.emplace_back(widget, design.height);
     byName.insert(widget->objectName(), widget);
     built.push_back(widget);
   }
@@ -280,6 +300,26 @@ void TForm1::BuildControls() {
 #define MTSIM_BIND_CONTROL(Type, Name) Name = static_cast<Type*>(built[next++]);
   MTSIM_FORM1_CONTROLS(MTSIM_BIND_CONTROL)
 #undef MTSIM_BIND_CONTROL
+  // What the first paint does not show: the floating panels, and the machine's description,
+  // which start-up hides anyway.
+  const Widgets floatingPanels{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6};
+  const Widgets description{Label74, Label75};
+  for (const Widgets& shownLater : {floatingPanels, description}) {
+    for (QWidget* later : shownLater) {
+      later->installEventFilter(this);
+      unmeasured_.push_back({later, {}});
+    }
+  }
+  for (const auto& [widget, height] : toSize) {
+    const auto later = std::find_if(unmeasured_.begin(), unmeasured_.end(), [&](const Unmeasured& each) {
+      return each.shownLater == widget || each.shownLater == widget->parentWidget();
+    });
+    if (later == unmeasured_.end()) {
+      SizeToText(widget, height);
+    } else {
+      later->toSize.emplace_back(widget, height);
+    }
+  }
 
   PlaceSuperscripts(Label56, QLatin1Char('n'), {Label58, Label59});
 
@@ -358,9 +398,8 @@ void TForm1::BuildControls() {
     panel->raise();
   }
   // The floating panels only ever appear when a command shows them.
-  for (QWidget* panel : Widgets{GroupBox10, GroupBox3, GroupBox7, GroupBox8, GroupBox11, GroupBox6}) {
-    panel->hide();
-  }
+  for (QWidget* panel : floatingPanels) panel->hide();
+  for (QWidget* label : description) label->hide();
 
   // Every value the parameters panel can show stands whole in its place.
   for (QLineEdit* edit : {Edit22, Edit23}) {
@@ -369,12 +408,6 @@ void TForm1::BuildControls() {
       FitFontToWidth(edit, text, LineEditTextWidth(edit), designedSize);
     });
   }
-  const int panelRight = GroupBox6->width() - 3;
-  FitAroundControl(Label23, Edit22, panelRight);
-  FitAroundControl(Label24, Edit23, panelRight);
-  FitAroundControl(Label45, Button26, panelRight);
-  FitAroundControl(Label25, Button9, panelRight);
-  FitAroundControl(Label87, Button17, panelRight);
 
   RegisterWindowResources();
   QFile picture(QStringLiteral(":/images/cover.jpg"));
@@ -653,11 +686,33 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // would be taken as granted by the window that is already closing: it is refused here, so that
 // only the question's OK ends the program.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    MeasureShownLater(static_cast<QWidget*>(watched));
+  }
   if (watched == windowHandle() && event->type() == QEvent::Close && exitQuestionOpen_) {
     event->ignore();
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// What the first paint does not show is measured, and its fonts loaded, when it is first shown:
+// a floating panel's texts, the machine's description.
+void TForm1::MeasureShownLater(QWidget* shown) {
+  const auto later = std::find_if(unmeasured_.begin(), unmeasured_.end(),
+                                  [shown](const Unmeasured& each) { return each.shownLater == shown; });
+  if (later == unmeasured_.end()) return;
+  for (const auto& [widget, height] : later->toSize) SizeToText(widget, height);
+  unmeasured_.erase(later);
+  if (shown == GroupBox6) {
+    // Every caption leaves room for the value that lies over its blanks.
+    const int panelRight = GroupBox6->width() - 3;
+    FitAroundControl(Label23, Edit22, panelRight);
+    FitAroundControl(Label24, Edit23, panelRight);
+    FitAroundControl(Label45, Button26, panelRight);
+    FitAroundControl(Label25, Button9, panelRight);
+    FitAroundControl(Label87, Button17, panelRight);
+  }
 }
 
 // ---------------------------------------------------------------- tape, input, status line

@@ -85,6 +85,7 @@ class TForm1 : public QWidget {
   void ShowError(const QString& text);
   bool Confirm(const QString& text);
   void ShowPanel(QWidget* panel, int left, int top);
+  void MeasureShownLater(QWidget* shown);
   void FollowSession();
   void ShowCondition();
   // Ctrl+D and the grid's menu open and close the diagram window; it takes the focus only when
@@ -236,6 +237,12 @@ class TForm1 : public QWidget {
   };
   std::vector<OpenedPanel> openedPanels_;
   QWidget* panelToFocus_ = nullptr;
+  // What was not shown yet, with the controls in it still to be sized to their texts.
+  struct Unmeasured {
+    QWidget* shownLater;  // a control, or a panel with its controls
+    std::vector<std::pair<QWidget*, int>> toSize;  // with the designed height, 0: the text's
+  };
+  std::vector<Unmeasured> unmeasured_;
   std::vector<QWidget*> coverings_;    // the panels and the cover picture
   std::vector<QRect> coveringPlaces_;  // where each lay when coverage was last worked out
   std::vector<std::pair<QWidget*, Qt::FocusPolicy>> focusables_;  // what Tab reaches when shown
