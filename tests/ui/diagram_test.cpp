@@ -113,11 +113,13 @@ bool ActivateDiagram(DiagramWindow* window) {
   return false;
 }
 
-// Opened with Ctrl+D, the diagram leaves the focus in the main window: a while later that is
-// still the active one.
+// Opened with Ctrl+D, the diagram leaves the focus in the main window: once the window system has
+// answered (late on a loaded machine), the main window is the active one, and a while later still.
 bool MainKeptTheFocus(FormHarness& h) {
+  const auto mainActive = [&h] { return QApplication::activeWindow() == &h.form(); };
+  if (!QTest::qWaitFor(mainActive, 5000)) return false;
   QTest::qWait(100);
-  return QApplication::activeWindow() == &h.form();
+  return mainActive();
 }
 
 // The window opened with Ctrl+D from the main window.
