@@ -83,6 +83,8 @@ double EvaluateCubic(double n, const ComplexityFit& fit) {
   return static_cast<double>(t);
 }
 
+std::string TimeValueText(double T) { return FormatFixed(T, 4, 0); }
+
 std::array<std::string, 4> CoefficientTexts(const ComplexityFit& fit) {
   return {FormatFixed(fit.a, 6, 4), FormatFixed(fit.b, 6, 4), FormatFixed(fit.c, 6, 4),
           FormatFixed(fit.d, 6, 4)};

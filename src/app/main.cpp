@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "session/session.h"
 #include "ui/form1.h"
+#include "ui/session_signals.h"
 
 namespace {
 
@@ -144,8 +146,11 @@ int main(int argc, char* argv[]) {
     icon.addFile(QStringLiteral(":/icons/mtsim-%1.png").arg(size), QSize(size, size));
   QApplication::setWindowIcon(icon);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  // Settings, machines and the help text live in the working folder.
-  mtsim::TForm1 form(folder);
+  // Settings, machines and the help text live in the working folder. The session and the signals
+  // its views follow belong to the program; the windows show them.
+  mtsim::Session session(folder);
+  mtsim::SessionSignals followed(session);
+  mtsim::TForm1 form(session, followed);
   form.show();
   return app.exec();
 }

@@ -16,27 +16,6 @@ namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the UTF-8 sequence at text[at], 0 when none starts there.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) length = 2, least = 0x80;
-  else if ((lead & 0xF0) == 0xE0) length = 3, least = 0x800;
-  else if ((lead & 0xF8) == 0xF0) length = 4, least = 0x10000;
-  else return 0;
-  if (at + length > text.size()) return 0;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(at + k) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
 }  // namespace
 
 DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
@@ -56,13 +35,13 @@ CommandError ReadError(const fs::path& path, const std::string& reason) {
 std::string ValidUtf8(std::string_view text) {
   std::string valid;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceAt(text, at);
-    if (length == 0) {
+    std::size_t next = at;
+    if (NextCodePoint(text, next)) {
+      valid.append(text.substr(at, next - at));
+      at = next;
+    } else {
       valid += kReplacement;
       ++at;
-    } else {
-      valid.append(text.substr(at, length));
-      at += length;
     }
   }
   return valid;
