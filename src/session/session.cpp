@@ -258,8 +258,9 @@ void Session::ForgetRun() {
 }
 
 void Session::AddDescription(std::string line) {
-  if (descriptions_.size() >= kDescriptionLimit) descriptions_.pop_front();
   descriptions_.push_back(std::move(line));
+  const std::size_t dropped = LinesToDrop(descriptions_.size());
+  descriptions_.erase(descriptions_.begin(), descriptions_.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 void Session::KnowCycles() {

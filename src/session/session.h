@@ -135,10 +135,16 @@ class Session {
   static constexpr std::size_t kHistoryLimit = std::size_t{1} << 20;
   // The run's instantaneous descriptions as the list shows them, in bytes, oldest first: the
   // line of step 0, then one for each counted step since (a step taken back takes its line
-  // away). Only the newest kDescriptionLimit lines are kept, the oldest going first; closing the
-  // machine empties them.
+  // away). At most kDescriptionLimit lines are kept, the oldest going first; closing the machine
+  // empties them.
   const std::deque<std::string>& descriptions() const { return descriptions_; }
   static constexpr std::size_t kDescriptionLimit = std::size_t{1} << 16;
+  // How many of the oldest lines go when `held` lines are held: once there are more than
+  // kDescriptionLimit, a sixteenth of them more than the excess, so that a list drops its
+  // lines in batches rather than one at every step.
+  static constexpr std::size_t LinesToDrop(std::size_t held) {
+    return held > kDescriptionLimit ? held - (kDescriptionLimit - kDescriptionLimit / 16) : 0;
+  }
 
   // Start-up: no machine, no run, no cases, the settings read (created with the defaults when
   // missing; the defaults when the file is bad) and the folder scanned. Gives what the user is to

@@ -920,11 +920,11 @@ void TForm1::AddInstantaneousDescription() {
 void TForm1::FlushDescriptions() {
   listRefresh_->stop();
   if (pendingDescriptions_.isEmpty()) return;
-  constexpr auto kLimit = static_cast<qsizetype>(Session::kDescriptionLimit);
-  if (pendingDescriptions_.size() > kLimit) pendingDescriptions_.remove(0, pendingDescriptions_.size() - kLimit);
+  const auto toDrop = [](qsizetype held) { return static_cast<int>(Session::LinesToDrop(static_cast<std::size_t>(held))); };
+  if (const int dropped = toDrop(pendingDescriptions_.size())) pendingDescriptions_.remove(0, dropped);
   auto* list = ListBox1;
   AddListLines(list, pendingDescriptions_);
-  if (list->count() > kLimit) list->model()->removeRows(0, list->count() - static_cast<int>(kLimit));
+  if (const int dropped = toDrop(list->count())) list->model()->removeRows(0, dropped);
   unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();

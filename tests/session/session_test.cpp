@@ -633,11 +633,13 @@ TEST_F(SessionTest, TheRunsLinesAreKeptBoundedAndFollowTheSteps) {
   // By hand the cycle check stops nothing: enough steps to pass the bound.
   const std::size_t steps = Session::kDescriptionLimit + 5;
   for (std::size_t k = 0; k < steps; ++k) ASSERT_EQ(session.StepByHand().step.result, StepResult::Stepped);
-  EXPECT_EQ(session.descriptions().size(), Session::kDescriptionLimit);
+  // The line of step 65,536 was one too many: the oldest went down to 61,440 lines, the lines of
+  // steps 4,097 to 65,536; five more lines since.
+  EXPECT_EQ(session.descriptions().size(), 61445u);
   EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
-  EXPECT_EQ(session.descriptions().front().substr(0, 4), "(06 ") << "the oldest lines went first";
+  EXPECT_EQ(session.descriptions().front().substr(0, 6), "(4097 ") << "the oldest lines went first";
   session.StepBack();
-  EXPECT_EQ(session.descriptions().size(), Session::kDescriptionLimit - 1);
+  EXPECT_EQ(session.descriptions().size(), 61444u);
   EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
   session.CloseMachine(false);
   EXPECT_EQ(session.stepsToTakeBack(), 0u) << "the run's steps go with the machine";

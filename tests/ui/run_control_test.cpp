@@ -368,10 +368,20 @@ void RunControlTest::aRunToTheEndStaysInHand() {
       // Once more: the list keeps the newest lines, as many as the session keeps.
       h.press(Qt::Key_F7, Qt::ShiftModifier);
       QTRY_COMPARE_WITH_TIMEOUT(h.text("Label4"), QStringLiteral("131070"), 30000);
-      QCOMPARE(h.form().session().descriptions().size(), Session::kDescriptionLimit);
-      QCOMPARE(h.lines("ListBox1").size(), int(Session::kDescriptionLimit));
-      QCOMPARE(h.lines("ListBox1").last().toStdString(), h.form().session().descriptions().back());
-      QCOMPARE(h.lines("ListBox1").first().toStdString(), h.form().session().descriptions().front());
+      {
+        const auto kept = [](std::size_t lines) {
+          return lines <= Session::kDescriptionLimit &&
+                 lines >= Session::kDescriptionLimit - Session::kDescriptionLimit / 16;
+        };
+        const QStringList shown = h.lines("ListBox1");
+        const std::deque<std::string>& lines = h.form().session().descriptions();
+        QVERIFY2(kept(lines.size()), qPrintable(QString::number(lines.size())));
+        QVERIFY2(kept(std::size_t(shown.size())), qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.last().toStdString(), lines.back());
+        // The newest lines of both are the same lines.
+        const std::size_t common = std::min<std::size_t>(lines.size(), shown.size());
+        QCOMPARE(shown[qsizetype(shown.size() - common)].toStdString(), lines[lines.size() - common]);
+      }
       QVERIFY(h.dialogs.empty());
       break;
     case ClosedAtOnce:
