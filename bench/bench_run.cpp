@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   const int steps = argc > 1 ? std::max(3000, std::atoi(argv[1])) : 100000;
 
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start();
   h.click("Button14");
   h.click("Button8");  // "Parámetros": an automatic step on every tick

@@ -57,6 +57,10 @@ int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
     h.press(Qt::Key_F7, Qt::ShiftModifier);
+    // The run goes on a slice at a time between the window's events, until its end shows.
+    while (h.text("Label50") != QStringLiteral("Límite") && clock.elapsed() < 60000) {
+      QCoreApplication::processEvents();
+    }
     h.form().repaint();  // the end as it is shown
     QCoreApplication::processEvents();
     toTheEnd.push_back(Milliseconds(clock));

@@ -3,7 +3,6 @@
 // with what the window shows after each command (tape, status line, condition, the list's lines)
 // and the end-of-run report. The browser page's tests walk the same road and compare.
 // Usage: session_road <examples folder>
-#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +16,7 @@
 #include "model/report.h"
 #include "model/run.h"
 #include "session/session.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -58,7 +57,7 @@ json Screen(const mtsim::Session& session, const Lines& lines) {
           {"previousState", Shown(run.previousState)},
           {"stepCount", std::to_string(run.stepCount)},
           {"lastMove", Shown(run.lastMove)},
-          {"condition", mtsim::ConditionText(run.condition).toStdString()},
+          {"condition", mtsim::text::ConditionWords(run.condition)},
           {"lines", lines.lines}};
 }
 
@@ -89,14 +88,14 @@ json Road(const fs::path& examples, int line, const std::string& name) {
     json screens = json::array();
     screens.push_back(Screen(session, lines));
     for (int step = 0; step < kMostSteps; ++step) {
-      const mtsim::Session::RunCommand command = session.StepByHand();
+      const mtsim::Session::CommandedStep command = session.StepByHand();
       screens.push_back(Screen(session, lines));
       const mtsim::StepResult result = command.step.result;
       if (result == mtsim::StepResult::Halted || result == mtsim::StepResult::UndefinedEnd) {
         const mtsim::EndOfRunReport& report = command.step.report;
-        road["report"] = {{"finalState", mtsim::FinalStateWords(report.finalState)},
-                          {"head", mtsim::HeadWords(report.headAtEnd)},
-                          {"traversal", mtsim::TraversalWords(report.traversed)},
+        road["report"] = {{"finalState", mtsim::text::FinalStateWords(report.finalState)},
+                          {"head", mtsim::text::HeadWords(report.headAtEnd)},
+                          {"traversal", mtsim::text::TraversalWords(report.traversed)},
                           {"temporal", std::to_string(report.temporal)},
                           {"spatial", std::to_string(report.spatial)},
                           {"structural", std::to_string(report.structural)}};

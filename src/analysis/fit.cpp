@@ -94,6 +94,8 @@ std::string CoefficientText(double value) {
 
 }  // namespace
 
+std::string TimeValueText(double T) { return FormatFixed(T, 4, 0); }
+
 std::array<std::string, 4> CoefficientTexts(const ComplexityFit& fit) {
   return {CoefficientText(fit.a), CoefficientText(fit.b), CoefficientText(fit.c), CoefficientText(fit.d)};
 }

@@ -32,6 +32,8 @@ double EvaluateCubic(double n, const ComplexityFit& fit);
 // value that rounds to zero ("0.0000", never "-0.0000").
 std::array<std::string, 4> CoefficientTexts(const ComplexityFit& fit);
 
+// The value of T(n) as "Calcula" shows it: FormatFixed(T, 4, 0).
+std::string TimeValueText(double T);
 // "Calcula": the shown coefficients read back as a typed number is read (every
 // alternativeSymbol becomes decimalSymbol, then systemSeparator is the only separator), and
 // T(n) evaluated with them. Throws std::invalid_argument for a text that then reads as no number.

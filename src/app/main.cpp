@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "session/session.h"
 #include "ui/form1.h"
 #include "ui/focus_ring_style.h"
 #include "ui/translations.h"
+#include "ui/session_signals.h"
 
 namespace {
 
@@ -146,8 +148,11 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(icon);
   mtsim::UseWindowStyle(app);
   mtsim::InstallSpanishTranslations(app);
-  // Settings, machines and the help text live in the working folder.
-  mtsim::TForm1 form(folder);
+  // Settings, machines and the help text live in the working folder. The session and the signals
+  // its views follow belong to the program; the windows show them.
+  mtsim::Session session(folder);
+  mtsim::SessionSignals followed(session);
+  mtsim::TForm1 form(session, followed);
   form.show();
   return app.exec();
 }

@@ -16,37 +16,6 @@ namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-// The length of the UTF-8 sequence at text[at], 0 when none starts there.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  char32_t least = 0;
-  if ((lead & 0xE0) == 0xC0) length = 2, least = 0x80;
-  else if ((lead & 0xF0) == 0xE0) length = 3, least = 0x800;
-  else if ((lead & 0xF8) == 0xF0) length = 4, least = 0x10000;
-  else return 0;
-  if (at + length > text.size()) return 0;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(at + k) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
-char32_t CodePointOf(std::string_view sequence) {
-  const auto lead = static_cast<unsigned char>(sequence[0]);
-  if (sequence.size() == 1) return lead;
-  char32_t c = lead & (0x7F >> sequence.size());
-  for (std::size_t k = 1; k < sequence.size(); ++k) {
-    c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
-  }
-  return c;
-}
-
 // Characters a terminal or a line-based reader acts on: C0 and C1 controls, DEL, the Unicode
 // line and paragraph separators and the marks that reorder text; and U+FFFE and U+FFFF, which
 // are no characters (XML refuses them).
@@ -79,14 +48,13 @@ bool AllowedInXml(char32_t c) {
 template <typename OnCharacter>
 void ForEachCharacter(std::string_view text, OnCharacter onCharacter) {
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceAt(text, at);
-    if (length == 0) {
+    std::size_t next = at;
+    if (const std::optional<char32_t> c = NextCodePoint(text, next)) {
+      onCharacter(*c, text.substr(at, next - at));
+      at = next;
+    } else {
       onCharacter(char32_t{0xFFFD}, std::string_view(kReplacement));
       ++at;
-    } else {
-      const std::string_view sequence = text.substr(at, length);
-      onCharacter(CodePointOf(sequence), sequence);
-      at += length;
     }
   }
 }
@@ -109,16 +77,7 @@ CommandError ReadError(const fs::path& path, const std::string& reason) {
 
 std::string ValidUtf8(std::string_view text) {
   std::string valid;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = Utf8SequenceAt(text, at);
-    if (length == 0) {
-      valid += kReplacement;
-      ++at;
-    } else {
-      valid.append(text.substr(at, length));
-      at += length;
-    }
-  }
+  ForEachCharacter(text, [&valid](char32_t, std::string_view sequence) { valid += sequence; });
   return valid;
 }
 

@@ -37,11 +37,9 @@ std::string DotState(char state) {
   return quoted;
 }
 
-// One transition of an edge's label: "0 → 1, D". The arrow keeps the end markers apart from the
-// rest ('<' and '>' read as themselves).
+// One transition of an edge's label, as the window's diagram names it.
 std::string TransitionLabel(const GraphTransition& t) {
-  return DotEscaped(Shown(t.read)) + " \u2192 " + DotEscaped(Shown(t.write)) + ", " +
-         DotEscaped(Shown(t.move));
+  return DotEscaped(text::TransitionLabel(t.read, t.write, t.move));
 }
 
 struct Pipe {

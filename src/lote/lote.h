@@ -21,6 +21,7 @@
 #include "model/machine.h"
 #include "model/tape.h"
 #include "model/whole_run.h"
+#include "text/texts.h"
 
 namespace mtsim::lote {
 
@@ -76,7 +77,7 @@ MachineFile ReadMachineContent(const std::filesystem::path& path);
 // A UTF-8 argument as the tape's Windows-1252 bytes, with the window's refusals.
 std::string InputFromArgument(std::string_view utf8);
 
-const char* VerdictWord(RunVerdict verdict);  // "acepta", "rechaza", "aborta", "bucle", "limite"
+using text::VerdictWord;
 std::optional<RunVerdict> VerdictOfWord(std::string_view word);
 
 // The final tape from cell 0 to its last cell that is not the blank, Windows-1252.

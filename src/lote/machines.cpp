@@ -7,6 +7,7 @@
 
 #include "lote/common.h"
 #include "model/code_page.h"
+#include "text/texts.h"
 
 namespace mtsim::lote {
 namespace fs = std::filesystem;
@@ -58,19 +59,6 @@ bool IsOneOfTheStates(const MachineDefinition& machine, char state) {
   return false;
 }
 
-const char* CellFaultWords(CellFault fault) {
-  switch (fault) {
-    case CellFault::None: return "";
-    case CellFault::Length: return "no tiene 7 caracteres";
-    case CellFault::Separator: return "separador inválido";
-    case CellFault::State: return "estado inválido";
-    case CellFault::Symbol: return "símbolo inválido";
-    case CellFault::Movement: return "movimiento inválido";
-    case CellFault::Incomplete: return "campo incompleto";
-  }
-  return "";
-}
-
 }  // namespace
 
 char KindOfPath(const fs::path& path) {
@@ -116,7 +104,7 @@ std::vector<std::string> CellWarnings(const MachineDefinition& machine) {
       if (fault == CellFault::None) continue;
       warnings.push_back("celda del estado " + CharacterText(machine.states[r]) +
                          " con el símbolo " + CharacterText(machine.symbols[c]) + " ('" +
-                         Shown(cell) + "'): " + CellFaultWords(fault) +
+                         Shown(cell) + "'): " + text::CellFaultWords(fault) +
                          "; una ejecución que llegue a ella aborta");
     }
   }
@@ -161,24 +149,13 @@ MachineFile ReadMachinePath(const fs::path& path) {
 std::string InputFromArgument(std::string_view utf8) {
   const std::optional<std::string> bytes = CodePageFromUtf8(utf8);
   if (!bytes || bytes->empty() || bytes->size() > static_cast<std::size_t>(kTapeLength)) {
-    throw CommandError("Cadena de entrada sin definir o excedida: '" + ValidUtf8(utf8) + "'");
+    throw CommandError(std::string(text::kInputUndefinedOrTooLong) + ": '" + ValidUtf8(utf8) + "'");
   }
   // "Inicia proceso" refuses an input of one character (lastIndex 0).
   if (bytes->size() == 1) {
-    throw CommandError("MT no fue cargada o entrada no definida: '" + ValidUtf8(utf8) + "'");
+    throw CommandError(text::RefusalMessage(Session::Refusal::NoInput) + ": '" + ValidUtf8(utf8) + "'");
   }
   return *bytes;
-}
-
-const char* VerdictWord(RunVerdict verdict) {
-  switch (verdict) {
-    case RunVerdict::Accepts: return "acepta";
-    case RunVerdict::Rejects: return "rechaza";
-    case RunVerdict::Aborts: return "aborta";
-    case RunVerdict::Loops: return "bucle";
-    case RunVerdict::Limit: return "limite";
-  }
-  return "";
 }
 
 std::optional<RunVerdict> VerdictOfWord(std::string_view word) {

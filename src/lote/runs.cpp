@@ -7,13 +7,12 @@
 #include "analysis/number_text.h"
 #include "lote/common.h"
 #include "model/code_page.h"
+#include "text/texts.h"
 
 namespace mtsim::lote {
 namespace fs = std::filesystem;
 
 namespace {
-
-int SizeOf(const std::string& input) { return static_cast<int>(input.size()) - 3; }
 
 // The instantaneous descriptions of a run as lines of text or JSON strings, gathered in a
 // buffer of fixed size that goes to the output whenever it fills: any trace in constant memory.
@@ -112,13 +111,13 @@ class TraceWriter {
 
 std::vector<std::string> RunFields(const std::string& input, const WholeRun& r) {
   return {Shown(input),
-          std::to_string(SizeOf(input)),
+          std::to_string(InputSize(input.size())),
           VerdictWord(r.verdict),
           std::to_string(r.run.stepCount),
           Shown(r.run.currentState),
-          FinalStateWords(r.report.finalState),
-          HeadWords(r.report.headAtEnd),
-          TraversalWords(r.report.traversed),
+          text::FinalStateWords(r.report.finalState),
+          text::HeadWords(r.report.headAtEnd),
+          text::TraversalWords(r.report.traversed),
           std::to_string(r.report.structural),
           std::to_string(r.report.spatial),
           std::to_string(r.report.temporal),
@@ -130,13 +129,13 @@ const std::vector<std::string> kRunKeys = {"entrada", "n", "resultado", "pasos",
 
 // Every field but the input, in the order of kRunKeys.
 json RunObject(const std::string& input, const WholeRun& r) {
-  return json{{"n", SizeOf(input)},
+  return json{{"n", InputSize(input.size())},
               {"resultado", VerdictWord(r.verdict)},
               {"pasos", r.run.stepCount},
               {"estado_final", Utf8FromCodePage(std::string(1, r.run.currentState))},
-              {"estado", FinalStateWords(r.report.finalState)},
-              {"cabezal", HeadWords(r.report.headAtEnd)},
-              {"cadena", TraversalWords(r.report.traversed)},
+              {"estado", text::FinalStateWords(r.report.finalState)},
+              {"cabezal", text::HeadWords(r.report.headAtEnd)},
+              {"cadena", text::TraversalWords(r.report.traversed)},
               {"estructural", r.report.structural},
               {"espacial", r.report.spatial},
               {"temporal", r.report.temporal},
@@ -232,14 +231,14 @@ int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err)
   TestCaseTable cases;
   for (const std::string& input : inputs) {
     const WholeRun r = RunWholeInput(file.machine, fast, input, command.maxSteps, cases);
-    out << "entrada " << Shown(input) << " (n = " << SizeOf(input)
+    out << "entrada " << Shown(input) << " (n = " << InputSize(input.size())
         << "): " << VerdictWord(r.verdict) << " en " << r.run.stepCount << " pasos\n";
     if (r.verdict != RunVerdict::Accepts) {
       err << "ERROR: la entrada " << Shown(input) << " no es aceptada\n";
     }
   }
   if (cases.caseCount != 4) {
-    err << "Hay " << static_cast<int>(cases.caseCount) << " casos y son necesarios 4\n";
+    err << text::CasesNeededMessage(cases.caseCount) << "\n";
     return kExitFailed;
   }
   std::optional<ComplexityFit> fit;
@@ -251,15 +250,14 @@ int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err)
     return kExitFailed;
   }
   if (!fit) {
-    err << "Calculo de complejidad suspendido - registros repetidos\n";
+    err << text::kRepeatedSizes << "\n";
     return kExitFailed;
   }
   const std::array<std::string, 4> texts = CoefficientTexts(*fit);
-  out << "T(n) = " << texts[0] << "·n³ + " << texts[1] << "·n² + " << texts[2] << "·n + " << texts[3]
-      << "\n";
+  out << text::ComplexityFormula(texts) << "\n";
   if (size) {
     // "Calcula" reads the coefficients back from their texts, the point as their separator.
-    out << "T(" << *size << ") = " << FormatFixed(EvaluateShown(texts, *size, ',', '.', '.'), 4, 0) << "\n";
+    out << text::EvaluationText(*size, TimeValueText(EvaluateShown(texts, *size, ',', '.', '.'))) << "\n";
   }
   return kExitDone;
 }

@@ -26,8 +26,8 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The next code point of utf8 from pos (advanced past it); nullopt for a malformed, overlong or
-// surrogate sequence.
+}  // namespace
+
 std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(utf8[pos++]);
   if (lead < 0x80) return lead;
@@ -52,8 +52,6 @@ std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos) {
   if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
   return c;
 }
-
-}  // namespace
 
 char32_t UnicodeOf(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] != 0) {

@@ -18,6 +18,9 @@ constexpr bool IsControlCharacter(char32_t c) { return c < 0x20 || c == 0x7F || 
 // The byte of a character, or -1 when Windows-1252 cannot hold it.
 int CodePageByteOf(char32_t c);
 
+// The next code point of utf8 from pos, which is advanced past it (by one byte at least);
+// nullopt for a malformed, overlong or surrogate sequence. pos is below utf8.size().
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos);
 // Every byte becomes one character; the five bytes Windows-1252 leaves undefined become the C1
 // control of the same number.
 std::string Utf8FromCodePage(std::string_view bytes);

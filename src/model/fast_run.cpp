@@ -24,13 +24,13 @@ FastCell CellFor(const MachineDefinition& machine, FastMachine& fast, char state
   // may store the write before it looks at the move.
   const auto unchanged = static_cast<std::uint8_t>(read);
   if (state == kUndefined) return {0, unchanged, kFastUndefined};
-  const TransitionCell& cell =
-      machine.transitions.cells[StateIndex(machine, state)][SymbolIndex(machine, read)];
-  if (!IsExecutableCell(machine, cell)) return {0, unchanged, kFastAbort};
+  const std::optional<Transition> t = ExecutableTransition(
+      machine, machine.transitions.cells[StateIndex(machine, state)][SymbolIndex(machine, read)]);
+  if (!t) return {0, unchanged, kFastAbort};
   FastCell fastCell;
-  fastCell.next = static_cast<std::uint32_t>(AddState(fast, cell[0])) * kFastBlockBytes;
-  fastCell.write = static_cast<std::uint8_t>(cell[3]);
-  switch (cell[6]) {
+  fastCell.next = static_cast<std::uint32_t>(AddState(fast, t->next)) * kFastBlockBytes;
+  fastCell.write = static_cast<std::uint8_t>(t->write);
+  switch (t->move) {
     case 'D':
       fastCell.move = 1;
       fastCell.movesRightBelow = kLastCell;

@@ -39,9 +39,21 @@ int SymbolIndex(const MachineDefinition& machine, char c) {
   return FirstSlot(machine.symbols, kMaxSymbols, c);
 }
 
+std::optional<Transition> ParseTransition(std::string_view cell) {
+  if (cell.size() < kCellLength) return std::nullopt;
+  return Transition{cell[kNextPosition], cell[kWritePosition], cell[kMovePosition]};
+}
+
+std::optional<Transition> ExecutableTransition(const MachineDefinition& machine, std::string_view cell) {
+  const std::optional<Transition> t = ParseTransition(cell);
+  if (!t || !IsStateChar(machine, t->next) || !IsTapeChar(machine, t->write) || !IsMovement(t->move)) {
+    return std::nullopt;
+  }
+  return t;
+}
+
 bool IsExecutableCell(const MachineDefinition& machine, const TransitionCell& cell) {
-  if (cell.size() < kCellLength) return false;
-  return IsStateChar(machine, cell[0]) && IsTapeChar(machine, cell[3]) && IsMovement(cell[6]);
+  return ExecutableTransition(machine, cell).has_value();
 }
 
 void ClearAlphabets(MachineDefinition& machine) {
@@ -60,7 +72,7 @@ void SetDescription(MachineDefinition& machine, std::string_view text) {
 
 bool RaiseMovementLetter(std::string& cellText) {
   if (cellText.size() != kCellLength) return false;
-  char& movement = cellText[6];
+  char& movement = cellText[kMovePosition];
   switch (movement) {
     case 'd': movement = 'D'; return true;
     case 'i': movement = 'I'; return true;
@@ -72,15 +84,16 @@ bool RaiseMovementLetter(std::string& cellText) {
 
 CellFault CheckCellText(const MachineDefinition& machine, std::string_view cellText) {
   if (cellText.size() != kCellLength) return CellFault::Length;
-  if (cellText[1] != ',' || cellText[4] != ',') return CellFault::Separator;
-  if (!IsStateChar(machine, cellText[0])) return CellFault::State;
-  if (!IsTapeChar(machine, cellText[3])) return CellFault::Symbol;
-  const char movement = cellText[6];
-  if (!(IsMovement(movement) || movement == kUndefined || movement == kEmptyField)) {
+  for (const std::size_t at : kSeparatorPositions) {
+    if (cellText[at] != ',') return CellFault::Separator;
+  }
+  const Transition t = *ParseTransition(cellText);
+  if (!IsStateChar(machine, t.next)) return CellFault::State;
+  if (!IsTapeChar(machine, t.write)) return CellFault::Symbol;
+  if (!(IsMovement(t.move) || t.move == kUndefined || t.move == kEmptyField)) {
     return CellFault::Movement;
   }
-  const int undefinedFields = (cellText[0] == kUndefined) + (cellText[3] == kUndefined) +
-                              (movement == kUndefined);
+  const int undefinedFields = (t.next == kUndefined) + (t.write == kUndefined) + (t.move == kUndefined);
   if (undefinedFields != 0 && undefinedFields != 3) return CellFault::Incomplete;
   return CellFault::None;
 }

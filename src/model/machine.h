@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,7 +55,25 @@ int StateIndex(const MachineDefinition& machine, char c);
 // Column (1..10) of the first symbol slot equal to c; none gives 10.
 int SymbolIndex(const MachineDefinition& machine, char c);
 
-// The run-time test of the one cell a step is about to use. Positions 2, 3, 5, 6 are ignored.
+// The three fields of a cell: the next state, the symbol written and the head's movement.
+struct Transition {
+  char next = 0;
+  char write = 0;
+  char move = 0;
+  bool operator==(const Transition&) const = default;
+};
+// Where a cell's fields and their separators stand (from 0).
+inline constexpr std::size_t kNextPosition = 0;
+inline constexpr std::size_t kWritePosition = 3;
+inline constexpr std::size_t kMovePosition = 6;
+inline constexpr std::size_t kSeparatorPositions[2] = {1, 4};
+// The fields of a cell text of at least kCellLength bytes; nullopt for a shorter one. The
+// separators are not looked at.
+std::optional<Transition> ParseTransition(std::string_view cell);
+// The transition of the one cell a step is about to use: nullopt when the cell is not
+// executable (too short, or a field that is no state, symbol or movement of the machine).
+std::optional<Transition> ExecutableTransition(const MachineDefinition& machine, std::string_view cell);
+// The run-time test of the one cell a step is about to use. The separators are ignored.
 bool IsExecutableCell(const MachineDefinition& machine, const TransitionCell& cell);
 
 void ClearAlphabets(MachineDefinition& machine);

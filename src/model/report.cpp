@@ -2,19 +2,6 @@
 
 namespace mtsim {
 
-const char* FinalStateWords(FinalStateVerdict verdict) {
-  switch (verdict) {
-    case FinalStateVerdict::Reached: return "ALCANZADO";
-    case FinalStateVerdict::NotReached: return "NO ALCANZADO";
-    case FinalStateVerdict::Undefined: return "NO (INDEF.)";
-  }
-  return "";
-}
-
-const char* HeadWords(bool headAtEnd) { return headAtEnd ? "EXTREMO CADENA" : "SOBRE ENTRADA"; }
-
-const char* TraversalWords(bool traversed) { return traversed ? "RECORRIDA" : "NO RECORRIDA"; }
-
 int UsedTapeLength(const Tape& tape) {
   // The right marker '>' counts as used; the last cell stops the count whatever it holds.
   int cell = 1;
@@ -56,7 +43,7 @@ EndOfRunReport ReportEndOfRun(bool undefinedEnd, const MachineDefinition& machin
     // n is 16 bits wide ('<>' gives n = 65535); T keeps the whole count, so a long run is
     // never fitted from a wrapped value.
     table.cases[table.caseCount - 1] =
-        TestCase{static_cast<std::uint16_t>(input.lastIndex - 2), run.stepCount};
+        TestCase{static_cast<std::uint16_t>(InputSize(input.lastIndex + 1u)), run.stepCount};
     report.caseRecorded = true;
     report.fitDue = table.caseCount == 4;
   }

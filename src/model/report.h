@@ -34,10 +34,6 @@ struct EndOfRunReport {
   bool fitDue = false;        // a case was recorded and there are now four
 };
 
-// The report's words, as the window shows them and the command line writes them.
-const char* FinalStateWords(FinalStateVerdict verdict);  // "ALCANZADO", "NO ALCANZADO", "NO (INDEF.)"
-const char* HeadWords(bool headAtEnd);                   // "EXTREMO CADENA", "SOBRE ENTRADA"
-const char* TraversalWords(bool traversed);              // "RECORRIDA", "NO RECORRIDA"
 
 // Cells from cell 1 on before the first 'b' or '<', or before cell 24: 0 to 23.
 int UsedTapeLength(const Tape& tape);

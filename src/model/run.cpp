@@ -60,8 +60,8 @@ StepOutcome Step(const MachineDefinition& machine, Tape& tape, RunState& run) {
   if (run.currentState == kUndefined) return {StepResult::UndefinedEnd, {}, {}};
 
   const int row = StateIndex(machine, run.currentState);
-  const TransitionCell& cell = machine.transitions.cells[row][column];
-  if (!IsExecutableCell(machine, cell)) {
+  const std::optional<Transition> t = ExecutableTransition(machine, machine.transitions.cells[row][column]);
+  if (!t) {
     run.runStarted = false;
     run.automatic = false;
     run.condition = Condition::Suspended;
@@ -70,11 +70,11 @@ StepOutcome Step(const MachineDefinition& machine, Tape& tape, RunState& run) {
 
   const StepChange change{tape.head,        tape.cells[tape.head], run.currentState,
                           run.previousState, run.lastMove,          run.stepCount,
-                          cell[6] == 'P'};
+                          t->move == 'P'};
   run.previousState = run.currentState;
-  run.currentState = cell[0];
-  run.lastMove = cell[6];
-  tape.cells[tape.head] = cell[3];
+  run.currentState = t->next;
+  run.lastMove = t->move;
+  tape.cells[tape.head] = t->write;
   if (run.lastMove == 'P') return {StepResult::Halted, {}, change};
 
   // A move beyond cell 1 or the last cell is dropped silently.

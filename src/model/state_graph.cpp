@@ -47,16 +47,16 @@ StateGraph BuildStateGraph(const MachineDefinition& machine) {
   for (int r : rows) {
     const int from = StateOfGraph(graph, machine.states[r]);
     for (int c : columns) {
-      const TransitionCell& cell = machine.transitions.cells[r][c];
-      if (!IsExecutableCell(machine, cell)) continue;
-      const int to = stateIndex(cell[0]);
+      const std::optional<Transition> t = ExecutableTransition(machine, machine.transitions.cells[r][c]);
+      if (!t) continue;
+      const int to = stateIndex(t->next);
       auto edge = std::find_if(graph.edges.begin(), graph.edges.end(),
                                [&](const GraphEdge& e) { return e.from == from && e.to == to; });
       if (edge == graph.edges.end()) {
         graph.edges.push_back({from, to, {}});
         edge = graph.edges.end() - 1;
       }
-      edge->transitions.push_back({r, c, machine.symbols[c], cell[3], cell[6]});
+      edge->transitions.push_back({r, c, machine.symbols[c], t->write, t->move});
     }
   }
   for (GraphState& state : graph.states) {

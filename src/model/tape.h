@@ -20,6 +20,10 @@ struct InputString {
   std::uint8_t lastIndex = 0;  // length - 1; 0 means no usable input
 };
 
+// The size n of an input of this many characters: its end markers and one more are not counted,
+// so "<1>" has n = 0 and "<>" has n = -1.
+constexpr int InputSize(std::size_t length) { return static_cast<int>(length) - 3; }
+
 // Every cell a space, head on cell 0.
 void ClearTape(Tape& tape);
 

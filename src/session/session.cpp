@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "analysis/number_text.h"
 #include "files/machine_file.h"
+#include "text/texts.h"
 
 namespace mtsim {
 namespace {
@@ -184,8 +184,13 @@ bool Session::StoreMachine(const TypedGrid& grid) {
 }
 
 void Session::CloseMachine(bool closed) {
-  if (closed) ClearTape(tape_);
-  // A run of the closed machine ends with it: the timer steps nothing more.
+  // A run of the closed machine ends with it: the timer steps nothing more, and what it kept
+  // goes at once.
+  if (closed) {
+    ClearTape(tape_);
+    std::deque<std::string>().swap(descriptions_);
+  }
+  ForgetRun();
   run_.runStarted = false;
   run_.automatic = false;
   highlightLit_ = false;
@@ -227,9 +232,14 @@ Session::InputLoad Session::LoadInput(std::string_view bytes, bool representable
 
 Session::Refusal Session::Start() {
   if (!machine_.loaded || input_.lastIndex == 0) return Refusal::NoInput;
+  // The status line shows this run's step 0 only, nothing of a run before it.
+  run_.previousState = 0;
+  run_.lastMove = 0;
   const StepOutcome first = StartRun(machine_, tape_, run_);
   run_.runStarted = true;
   ForgetRun();
+  descriptions_.clear();
+  AddDescription(InstantaneousDescription(run_, tape_));
   ended_ = false;
   Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
   Notify([](SessionListener& l) { l.RunStarted(); });
@@ -238,14 +248,9 @@ Session::Refusal Session::Start() {
   return Refusal::None;
 }
 
-GridPlace Session::NextTransition() const {
-  return {StateIndex(machine_, run_.currentState), SymbolIndex(machine_, tape_.cells[tape_.head])};
-}
+GridPlace Session::NextTransition() const { return mtsim::NextTransition(machine_, tape_, run_); }
 
-bool Session::IsBreakpoint(GridPlace place) const {
-  return place.row >= 1 && place.row <= kMaxStates && place.column >= 1 &&
-         place.column <= kMaxSymbols && breakpoints_[place.row][place.column];
-}
+bool Session::IsBreakpoint(GridPlace place) const { return IsMarked(breakpoints_, place); }
 
 bool Session::CanMarkBreakpoint(GridPlace place) const {
   return machine_.loaded && place.row >= 1 && place.row <= std::min<int>(machine_.stateCount, kMaxStates) &&
@@ -265,15 +270,55 @@ void Session::ClearBreakpoints() {
   Notify([](SessionListener& l) { l.BreakpointsChanged(); });
 }
 
+// The memory of a run goes back to the system at once: a long run can hold much of it.
 void Session::ForgetRun() {
-  history_.clear();
+  std::vector<StepChange>().swap(history_);
+  cycles_.Clear();
+  cyclesKnown_ = false;
   endReported_ = false;
 }
+
+void Session::AddDescription(std::string line) {
+  descriptions_.push_back(std::move(line));
+  const std::size_t dropped = LinesToDrop(descriptions_.size());
+  descriptions_.erase(descriptions_.begin(), descriptions_.begin() + static_cast<std::ptrdiff_t>(dropped));
+}
+
+void Session::KnowCycles() {
+  if (cyclesKnown_) return;
+  cycles_.Rebuild(tape_, run_, history_);
+  cyclesKnown_ = true;
+}
+
+// Keeps every step the engine makes, to take it back; the views hear of each at once, or, when
+// the run goes at full speed, of all their lines together afterwards.
+class Session::Recorder final : public StepSink {
+ public:
+  Recorder(Session& session, RunAdvance* gathered) : session_(session), gathered_(gathered) {}
+  void Applied(const StepChange& change, GridPlace /*applied*/, const RunState& run, const Tape& tape) override {
+    session_.Record(change);
+    if (!change.halting) {
+      std::string line = InstantaneousDescription(run, tape);
+      if (gathered_) gathered_->descriptions.push_back(line);
+      session_.AddDescription(std::move(line));
+    }
+    if (gathered_) return;
+    if (!change.halting) session_.MarkHighlight(session_.NextTransition(), true);
+    session_.Notify([&change](SessionListener& l) { l.StepApplied(change); });
+  }
+
+ private:
+  Session& session_;
+  RunAdvance* gathered_;
+};
 
 // A very long run keeps only its latest steps: the oldest half goes when the limit is reached.
 void Session::Record(const StepChange& change) {
   if (history_.size() >= kHistoryLimit) {
     history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
+    // The cycle check looks only as far back as steps can be taken back.
+    cycles_.Clear();
+    cyclesKnown_ = false;
   }
   history_.push_back(change);
 }
@@ -298,16 +343,14 @@ void Session::EndRun(StepReport& step) {
   Notify([&step](SessionListener& l) { l.RunEnded(step.report); });
 }
 
-StepReport Session::PerformStep() {
-  const StepOutcome outcome = Step(machine_, tape_, run_);
-  StepReport step{outcome.result, outcome.change, {}};
-  switch (outcome.result) {
+// What a step told one at a time leaves to do: the end of the run, or the views told of an abort.
+StepReport Session::Finish(const EngineOutcome& outcome) {
+  StepReport step;
+  step.result = outcome.last.result;
+  step.change = outcome.last.change;
+  switch (outcome.last.result) {
     case StepResult::Halted:
     case StepResult::UndefinedEnd:
-      if (outcome.result == StepResult::Halted) {
-        Record(step.change);
-        Notify([&step](SessionListener& l) { l.StepApplied(step.change); });
-      }
       EndRun(step);
       break;
     case StepResult::Aborted:
@@ -315,23 +358,28 @@ StepReport Session::PerformStep() {
       Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
       break;
     case StepResult::Stepped:
-      Record(step.change);
-      MarkHighlight(outcome.next, true);
-      Notify([&step](SessionListener& l) { l.StepApplied(step.change); });
       break;
   }
   return step;
 }
 
-Session::RunCommand Session::StepByHand() {
+StepReport Session::PerformStep() {
+  Recorder recorder(*this, nullptr);
+  EngineRules rules;
+  rules.stepBudget = 1;
+  rules.memory = cyclesKnown_ ? &cycles_ : nullptr;
+  return Finish(AdvanceRun(machine_, tape_, run_, rules, recorder));
+}
+
+Session::CommandedStep Session::StepByHand() {
   if (!run_.runStarted) return {Refusal::NotStarted, {}};
   SetCondition(Condition::Manual);
   return {Refusal::None, PerformStep()};
 }
 
-Session::RunCommand Session::ToggleAutomatic() {
+Session::CommandedStep Session::ToggleAutomatic() {
   if (!run_.runStarted) return {Refusal::NotStarted, {}};
-  RunCommand command;
+  CommandedStep command;
   if (!run_.automatic) {
     // The first automatic step is made at once.
     SetCondition(Condition::Automatic);
@@ -349,15 +397,29 @@ Session::RunCommand Session::ToggleAutomatic() {
 
 std::optional<StepReport> Session::Tick() {
   if (!AutomaticTickDue(run_, params_.autoInterval)) return std::nullopt;
-  // Automatic mode stops before a marked transition, in manual mode.
-  if (run_.currentState != kUndefined && IsBreakpoint(NextTransition())) {
+  KnowCycles();
+  Recorder recorder(*this, nullptr);
+  EngineRules rules;
+  rules.stepBudget = 1;
+  rules.memory = &cycles_;
+  rules.stopAtCycle = true;
+  rules.breakpoints = &breakpoints_;
+  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, recorder);
+  // Automatic mode stops before a marked transition and at a cycle, in manual mode.
+  if (outcome.stop == EngineStop::Breakpoint) {
     run_.automatic = false;
     SetCondition(Condition::Stopped);
     StepReport stopped;
     stopped.breakpoint = true;
     return stopped;
   }
-  return PerformStep();
+  StepReport step = Finish(outcome);
+  if (outcome.stop == EngineStop::Cycle) {
+    run_.automatic = false;
+    SetCondition(Condition::Cycling);
+    step.cycle = StepReport::Cycle{outcome.repeatStep, outcome.earlierStep};
+  }
+  return step;
 }
 
 Session::Refusal Session::Abort() {
@@ -378,6 +440,10 @@ Session::StepBackOutcome Session::StepBack() {
   run_.automatic = false;
   outcome.change = history_.back();
   history_.pop_back();
+  if (!outcome.change.halting) {
+    if (cyclesKnown_) cycles_.Forget(tape_, run_);
+    if (!descriptions_.empty()) descriptions_.pop_back();
+  }
   UndoStep(tape_, run_, outcome.change);
   SetCondition(Condition::Manual);
   MarkHighlight(NextTransition(), true);
@@ -385,39 +451,9 @@ Session::StepBackOutcome Session::StepBack() {
   return outcome;
 }
 
-namespace {
+Session::FullRun Session::RunToEnd() { return RunToEnd(FullRunSlice{}); }
 
-// A configuration of the run: the tape, the head and the state.
-struct Configuration {
-  std::array<char, kTapeLength + 2> bytes;
-  bool operator==(const Configuration&) const = default;
-};
-
-struct ConfigurationHash {
-  std::size_t operator()(const Configuration& c) const {
-    return std::hash<std::string_view>()(std::string_view(c.bytes.data(), c.bytes.size()));
-  }
-};
-
-Configuration ConfigurationKey(const Tape& tape, const RunState& run) {
-  Configuration key;
-  std::copy(tape.cells.begin(), tape.cells.end(), key.bytes.begin());
-  key.bytes[kTapeLength] = static_cast<char>(tape.head);
-  key.bytes[kTapeLength + 1] = run.currentState;
-  return key;
-}
-
-// The step a run can still make when its step limit is reached: one that counts nothing.
-bool EndsWithoutCounting(const MachineDefinition& machine, const Tape& tape, const RunState& run) {
-  if (run.currentState == kUndefined) return true;
-  const TransitionCell& cell =
-      machine.transitions.cells[StateIndex(machine, run.currentState)][SymbolIndex(machine, tape.cells[tape.head])];
-  return !IsExecutableCell(machine, cell) || cell[6] == 'P';
-}
-
-}  // namespace
-
-Session::FullRun Session::RunToEnd() {
+Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
   FullRun result;
   if (!run_.runStarted || ended_) {
     result.refusal = run_.runStarted ? Refusal::RunOver : Refusal::NotStarted;
@@ -425,61 +461,48 @@ Session::FullRun Session::RunToEnd() {
   }
   run_.automatic = false;
 
-  // Every configuration the run has been in, with the first step it was there: the ones the
-  // steps taken so far went through, then each new one.
-  const std::uint32_t limit = params_.stepLimit;
-  std::unordered_map<Configuration, std::uint32_t, ConfigurationHash> seen;
-  seen.reserve(history_.size() + limit + 1);
-  {
-    Tape tape = tape_;
-    RunState run = run_;
-    seen[ConfigurationKey(tape, run)] = run.stepCount;
-    for (auto change = history_.rbegin(); change != history_.rend(); ++change) {
-      UndoStep(tape, run, *change);
-      seen[ConfigurationKey(tape, run)] = run.stepCount;
-    }
-  }
+  const std::uint32_t limit =
+      params_.stepLimit > slice.countedBefore ? params_.stepLimit - slice.countedBefore : 0;
+  KnowCycles();
+  const std::uint32_t most = std::min(limit, slice.budget);
+  cycles_.Reserve(cycles_.size() + most + 1);
   RunAdvance advance{run_.stepCount, {}};
-  advance.descriptions.reserve(limit);
-  GridPlace haltingTransition;
-  std::uint32_t counted = 0;
-  const auto repeated = [&]() {
-    const auto found = seen.find(ConfigurationKey(tape_, run_));
-    if (found != seen.end() && found->second < run_.stepCount) {
+  advance.descriptions.reserve(most);
+  Recorder recorder(*this, &advance);
+  EngineRules rules;
+  rules.stepBudget = slice.budget;
+  rules.countedLimit = limit;
+  rules.memory = &cycles_;
+  rules.stopAtCycle = true;
+  rules.breakpoints = &breakpoints_;
+  rules.firstToo = slice.resumed;  // the command goes on from a marked transition it stands before
+  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, recorder);
+  result.counted = outcome.counted;
+  if (outcome.stop == EngineStop::Paused) {
+    result.end = FullRunEnd::Paused;
+    if (!advance.descriptions.empty()) Notify([&advance](SessionListener& l) { l.RunAdvanced(advance); });
+    return result;
+  }
+  switch (outcome.stop) {
+    case EngineStop::Halted:
+    case EngineStop::UndefinedEnd:
+    case EngineStop::Aborted:
+      result.end = outcome.stop == EngineStop::Aborted ? FullRunEnd::Aborted : FullRunEnd::Ended;
+      result.last.result = outcome.last.result;
+      result.last.change = outcome.last.change;
+      break;
+    case EngineStop::Breakpoint: result.end = FullRunEnd::Breakpoint; break;
+    case EngineStop::Cycle:
       result.end = FullRunEnd::Cycle;
-      result.repeatStep = run_.stepCount;
-      result.earlierStep = found->second;
-      return true;
-    }
-    return false;
-  };
-  bool stopped = repeated();  // already going round
-  for (bool first = true; !stopped; first = false) {
-    if (counted >= limit && !EndsWithoutCounting(machine_, tape_, run_)) {
+      result.repeatStep = outcome.repeatStep;
+      result.earlierStep = outcome.earlierStep;
+      break;
+    case EngineStop::StepLimit:
+    case EngineStop::Paused:  // told above
       result.end = FullRunEnd::Limit;
       break;
-    }
-    if (!first && run_.currentState != kUndefined && IsBreakpoint(NextTransition())) {
-      result.end = FullRunEnd::Breakpoint;
-      break;
-    }
-    const GridPlace applied = NextTransition();
-    const StepOutcome outcome = Step(machine_, tape_, run_);
-    if (outcome.result != StepResult::Stepped) {
-      result.end = outcome.result == StepResult::Aborted ? FullRunEnd::Aborted : FullRunEnd::Ended;
-      result.last = {outcome.result, outcome.change, {}};
-      if (outcome.result == StepResult::Halted) {
-        Record(outcome.change);
-        haltingTransition = applied;
-      }
-      break;
-    }
-    Record(outcome.change);
-    ++counted;
-    advance.descriptions.push_back(InstantaneousDescription(run_, tape_));
-    stopped = repeated();
-    if (!stopped) seen.emplace(ConfigurationKey(tape_, run_), run_.stepCount);
   }
+  const GridPlace haltingTransition = outcome.lastApplied;
 
   // The views learn of the steps at once, then of how the run stands.
   if (!advance.descriptions.empty()) Notify([&advance](SessionListener& l) { l.RunAdvanced(advance); });
@@ -505,6 +528,8 @@ Session::FullRun Session::RunToEnd() {
       SetCondition(result.end == FullRunEnd::Breakpoint ? Condition::Stopped
                    : result.end == FullRunEnd::Cycle    ? Condition::Cycling
                                                         : Condition::Limit);
+      break;
+    case FullRunEnd::Paused:
       break;
   }
   return result;
@@ -534,15 +559,25 @@ std::optional<std::string> Session::Calculate(std::string_view sizeText, char sy
       EvaluateShown(fitTexts_, size, params_.alternativeSymbol, params_.decimalSymbol, systemSeparator);
   lastEvaluation_ = Evaluation{size, T};
   Notify([](SessionListener& l) { l.FitChanged(); });
-  return FormatFixed(T, 4, 0);
+  return TimeValueText(T);
 }
 
 // ---------------------------------------------------------------- operating parameters
 
 // A kind other than 'B' becomes 'B', as the panel's button shows it.
-void Session::ToggleInputKind() { params_.inputKind = params_.inputKind != 'B' ? 'B' : 'T'; }
+void Session::TellParameters() {
+  Notify([](SessionListener& l) { l.ParametersChanged(); });
+}
 
-void Session::ToggleOutputKind() { params_.outputKind = params_.outputKind != 'B' ? 'B' : 'T'; }
+void Session::ToggleInputKind() {
+  params_.inputKind = params_.inputKind != 'B' ? 'B' : 'T';
+  TellParameters();
+}
+
+void Session::ToggleOutputKind() {
+  params_.outputKind = params_.outputKind != 'B' ? 'B' : 'T';
+  TellParameters();
+}
 
 void Session::ToggleDecimalSymbol() {
   if (params_.decimalSymbol == ',') {
@@ -552,20 +587,17 @@ void Session::ToggleDecimalSymbol() {
     params_.decimalSymbol = ',';
     params_.alternativeSymbol = '.';
   }
+  TellParameters();
 }
 
 namespace {
 
-constexpr std::string_view kIntervalField = "Intervalo tiempo modo auto";
-constexpr std::string_view kStepLimitField = "Cantidad máxima intervalos";
-
 // A number the 16-bit field can hold; anything else is refused rather than cut to its low bits
 // (65536 would become a limit of 0).
-std::uint16_t FieldValue(std::string_view text, std::string_view field) {
-  const std::int32_t value = ParseInteger(text);
+std::uint16_t FieldValue(std::string_view typed, std::string_view field) {
+  const std::int32_t value = ParseInteger(typed);
   if (value < 0 || value > std::numeric_limits<std::uint16_t>::max()) {
-    throw std::out_of_range("\"" + std::string(field) + "\" no admite " + std::to_string(value) +
-                            ": debe ser un número entero de 0 a 65535");
+    throw std::out_of_range(text::FieldRangeRefusal(field, value));
   }
   return static_cast<std::uint16_t>(value);
 }
@@ -573,8 +605,13 @@ std::uint16_t FieldValue(std::string_view text, std::string_view field) {
 }  // namespace
 
 bool Session::SaveParameters(std::string_view intervalText, std::string_view limitText) {
-  params_.autoInterval = FieldValue(intervalText, kIntervalField);
-  params_.stepLimit = FieldValue(limitText, kStepLimitField);
+  // The views hear of the change also when the limit is refused: the interval was taken.
+  struct Told {
+    Session& session;
+    ~Told() { session.TellParameters(); }
+  } told{*this};
+  params_.autoInterval = FieldValue(intervalText, text::kIntervalField);
+  params_.stepLimit = FieldValue(limitText, text::kStepLimitField);
   // The first option flag is stored as the input kind the panel shows.
   params_.optionFlag1 = params_.inputKind;
   return SaveOperatingParameters(folder_, params_);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "model/machine.h"
 #include "model/report.h"
 #include "model/run.h"
+#include "model/run_engine.h"
 #include "model/tape.h"
 
 namespace mtsim {
@@ -28,6 +31,13 @@ struct StepReport {
   StepChange change;      // what the step changed (nothing for an undefined ending or an abort)
   EndOfRunReport report;  // for a run that ended (Halted, UndefinedEnd)
   bool breakpoint = false;  // no step was made: the next transition is marked
+  // Automatic mode stopped: the configuration of step repeatStep is the one of earlierStep (the
+  // tick's step, if it made one, led there).
+  struct Cycle {
+    std::uint32_t repeatStep = 0;
+    std::uint32_t earlierStep = 0;
+  };
+  std::optional<Cycle> cycle;
 };
 
 // Many counted steps made at once by the full-speed run.
@@ -65,6 +75,8 @@ class SessionListener {
   virtual void CasesChanged() {}
   // The complexity fit was worked out again, or "Calcula" evaluated it.
   virtual void FitChanged() {}
+  // An operating parameter was changed (toggled, or typed and saved).
+  virtual void ParametersChanged() {}
 };
 
 // A typed grid cell: its bytes (a lower-case movement letter is raised by the check) and the
@@ -121,6 +133,18 @@ class Session {
   std::size_t stepsToTakeBack() const { return history_.size(); }
   // At most this many of a run's latest steps can be taken back.
   static constexpr std::size_t kHistoryLimit = std::size_t{1} << 20;
+  // The run's instantaneous descriptions as the list shows them, in bytes, oldest first: the
+  // line of step 0, then one for each counted step since (a step taken back takes its line
+  // away). At most kDescriptionLimit lines are kept, the oldest going first; closing the machine
+  // empties them.
+  const std::deque<std::string>& descriptions() const { return descriptions_; }
+  static constexpr std::size_t kDescriptionLimit = std::size_t{1} << 16;
+  // How many of the oldest lines go when `held` lines are held: once there are more than
+  // kDescriptionLimit, a sixteenth of them more than the excess, so that a list drops its
+  // lines in batches rather than one at every step.
+  static constexpr std::size_t LinesToDrop(std::size_t held) {
+    return held > kDescriptionLimit ? held - (kDescriptionLimit - kDescriptionLimit / 16) : 0;
+  }
 
   // Start-up: no machine, no run, no cases, the settings read (created with the defaults when
   // missing; the defaults when the file is bad) and the folder scanned. Gives what the user is to
@@ -174,18 +198,20 @@ class Session {
   // "Carga entrada": text as Windows-1252 bytes; representable false when a typed character
   // has no byte there.
   InputLoad LoadInput(std::string_view bytes, bool representable);
-  // "Inicia proceso".
+  // "Inicia proceso": the run at step 0, with no state before it and no move yet.
   Refusal Start();
   // A run command: refused, or the step it made.
-  struct RunCommand {
+  struct CommandedStep {
     Refusal refusal = Refusal::None;
     StepReport step;
   };
   // "Próximo paso".
-  RunCommand StepByHand();
+  CommandedStep StepByHand();
   // "Automático" / "Manual": entering or leaving automatic mode performs one step.
-  RunCommand ToggleAutomatic();
-  // One tick of the 100 ms timer; a step when automatic mode is due to make one.
+  CommandedStep ToggleAutomatic();
+  // One tick of the 100 ms timer; a step when automatic mode is due to make one. Automatic mode
+  // stops before a marked transition and, as the run to the end does, at a configuration the
+  // run has been in before.
   std::optional<StepReport> Tick();
   // "Aborta proceso".
   Refusal Abort();
@@ -201,15 +227,27 @@ class Session {
   // "Hasta el final": from the current step at the core's speed, up to the step limit of the
   // parameters, without telling each step; it stops before a marked transition (but for the
   // first step) and when a configuration comes back.
-  enum class FullRunEnd { Ended, Aborted, Breakpoint, Cycle, Limit };
+  // Paused: a slice spent its budget with the run still going.
+  enum class FullRunEnd { Ended, Aborted, Breakpoint, Cycle, Limit, Paused };
   struct FullRun {
     Refusal refusal = Refusal::None;
     FullRunEnd end = FullRunEnd::Limit;
+    std::uint32_t counted = 0;      // the counted steps made
     StepReport last;                // Ended, Aborted: the last step as a step by hand reports it
     std::uint32_t repeatStep = 0;   // Cycle: the configuration of this step...
     std::uint32_t earlierStep = 0;  // ...is the one of this earlier step
   };
   FullRun RunToEnd();
+  // The same a slice at a time, so that a view stays in hand while a long run goes on: at most
+  // budget steps, then FullRunEnd::Paused with nothing else changed. countedBefore: the counted
+  // steps of the slices before (the step limit counts them all); resumed: a slice after the
+  // first, which stops before a marked transition from its first step on.
+  struct FullRunSlice {
+    std::uint32_t budget = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t countedBefore = 0;
+    bool resumed = false;
+  };
+  FullRun RunToEnd(const FullRunSlice& slice);
   // "Punto de parada": marks or unmarks the transition of a grid cell of the loaded machine;
   // false when there is no such transition. Marks last until another machine is loaded or the
   // machine is closed.
@@ -241,15 +279,21 @@ class Session {
   bool SaveParameters(std::string_view intervalText, std::string_view limitText);
 
  private:
+  class Recorder;
+  friend class Recorder;
   StepReport PerformStep();
+  StepReport Finish(const EngineOutcome& outcome);
+  void KnowCycles();
   void EndRun(StepReport& step);
   void Record(const StepChange& change);
+  void AddDescription(std::string line);
   void ForgetRun();
   void ClearBreakpoints();
   void SetCondition(Condition condition);
   void MarkHighlight(GridPlace lit, bool movingOn);
   void UnmarkHighlight();
   void ForgetCases();
+  void TellParameters();
   template <typename Call>
   void Notify(const Call& call);
 
@@ -266,10 +310,15 @@ class Session {
   GridPlace highlight_;
   bool highlightLit_ = false;
   std::vector<StepChange> history_;  // the run's steps, oldest first
+  std::deque<std::string> descriptions_;
   bool ended_ = false;
   bool endReported_ = false;  // the run's end was reported once: no case is recorded again
-  std::array<std::array<bool, kMaxSymbols + 1>, kMaxStates + 1> breakpoints_{};
-  std::array<std::string, 4> fitTexts_{"0.0000", "0.0000", "0.0000", "0.0000"};
+  BreakpointTable breakpoints_{};
+  // The configurations of the run's steps that can be taken back, once a run that looks for
+  // cycles needed them; kept up to date from then on.
+  CycleMemory cycles_;
+  bool cyclesKnown_ = false;
+  std::array<std::string, 4> fitTexts_ = CoefficientTexts(ComplexityFit{});
   std::optional<Evaluation> lastEvaluation_;
   std::optional<ComplexityFit> fit_;
 };

@@ -36,7 +36,7 @@
 #include "ui/form1_controls.h"
 #include "ui/jpeg_image.h"
 #include "ui/session_signals.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 #include "ui/widget_helpers.h"
 
 // The picture is compiled into the window's static library, which must register it.
@@ -232,10 +232,24 @@ QWidget* CreateControl(const ControlDesign& design, QWidget* parent) {
 
 }  // namespace
 
+struct TForm1::OwnedSession {
+  explicit OwnedSession(std::filesystem::path folder) : session(std::move(folder)), followed(session) {}
+  Session session;
+  SessionSignals followed;
+};
+
 TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
+    : TForm1(std::make_unique<OwnedSession>(std::move(folder)), parent) {}
+
+TForm1::TForm1(std::unique_ptr<OwnedSession> owned, QWidget* parent) : TForm1(owned->session, owned->followed, parent) {
+  owned_ = std::move(owned);
+}
+
+TForm1::TForm1(Session& session, SessionSignals& followed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      session_(std::move(folder)) {
+      session_(session),
+      sessionSignals_(followed) {
   BuildControls();
   FollowSession();
   timer_ = new QTimer(this);
@@ -254,7 +268,8 @@ TForm1::TForm1(std::filesystem::path folder, QWidget* parent)
 // The views that follow the session go before the session itself.
 TForm1::~TForm1() {
   delete diagram_;
-  delete sessionSignals_;
+  // Nothing of this window follows the session any more, whatever outlives it.
+  disconnect(&sessionSignals_, nullptr, this, nullptr);
 }
 
 template <typename Handler>
@@ -454,31 +469,31 @@ void TForm1::BuildControls() {
 // The window shows what changes in the session as it changes: the condition, the yellow cell of
 // the grid and the lines of the run.
 void TForm1::FollowSession() {
-  sessionSignals_ = new SessionSignals(session_, this);
-  connect(sessionSignals_, &SessionSignals::conditionChanged, this, &TForm1::ShowCondition);
-  connect(sessionSignals_, &SessionSignals::highlightChanged, this, [this](GridPlace unlit, GridPlace lit) {
+  connect(&sessionSignals_, &SessionSignals::conditionChanged, this, &TForm1::ShowCondition);
+  connect(&sessionSignals_, &SessionSignals::parametersChanged, this, &TForm1::ShowParameterKinds);
+  connect(&sessionSignals_, &SessionSignals::highlightChanged, this, [this](GridPlace unlit, GridPlace lit) {
     if (!unlit.empty()) SetGridCellMark(unlit.row, unlit.column, CellMark::Plain);
     if (!lit.empty()) SetGridCellMark(lit.row, lit.column, CellMark::Current);
   });
   // Forgotten cases (another machine loaded) leave the report's count as before the first one,
   // as "Complejidad" counts them.
-  connect(sessionSignals_, &SessionSignals::casesChanged, this, [this] {
+  connect(&sessionSignals_, &SessionSignals::casesChanged, this, [this] {
     if (session_.cases().caseCount == 0) SetLabelText(Label46, QStringLiteral("X"));
   });
-  connect(sessionSignals_, &SessionSignals::runStarted, this, [this] {
+  connect(&sessionSignals_, &SessionSignals::runStarted, this, [this] {
     ClearDescriptions();
     AddInstantaneousDescription();
   });
-  connect(sessionSignals_, &SessionSignals::stepApplied, this, [this](const StepChange& change) {
+  connect(&sessionSignals_, &SessionSignals::stepApplied, this, [this](const StepChange& change) {
     // The halting step adds no line.
     if (!change.halting) AddInstantaneousDescription();
   });
-  connect(sessionSignals_, &SessionSignals::stepUndone, this, [this](const StepChange& change) {
+  connect(&sessionSignals_, &SessionSignals::stepUndone, this, [this](const StepChange& change) {
     if (!change.halting) RemoveNewestDescription();
   });
-  connect(sessionSignals_, &SessionSignals::runAdvanced, this,
+  connect(&sessionSignals_, &SessionSignals::runAdvanced, this,
           [this](const RunAdvance& advance) { AddDescriptions(advance.descriptions); });
-  connect(sessionSignals_, &SessionSignals::breakpointsChanged, this, [this] {
+  connect(&sessionSignals_, &SessionSignals::breakpointsChanged, this, [this] {
     for (int r = 1; r <= kMaxStates; ++r) {
       for (int c = 1; c <= kMaxSymbols; ++c) {
         gridCells_[r][c]->update();
@@ -568,11 +583,11 @@ void TForm1::SetRunPhase(RunPhase phase) {
   Apply(design.covered, [](QWidget* panel, bool on) { panel->setVisible(on); }, Panel1);
 }
 
-void TForm1::ShowCondition() { SetLabelText(Label50, ConditionText(session_.run().condition)); }
+void TForm1::ShowCondition() { SetLabelText(Label50, QString::fromUtf8(text::ConditionWords(session_.run().condition))); }
 
 void TForm1::ToggleDiagram(bool activate) {
   if (!diagram_) {
-    diagram_ = new DiagramWindow(session_, *sessionSignals_, this);
+    diagram_ = new DiagramWindow(session_, sessionSignals_, this);
     diagram_->setErrorHook([this](const QString& text) { ShowError(text); });
     connect(diagram_, &DiagramWindow::toggleRequested, this, [this] { ToggleDiagram(); });
     connect(diagram_, &DiagramWindow::gridPlaceChosen, this, &TForm1::ShowGridPlace);
@@ -644,13 +659,16 @@ void TForm1::Button12Click() {
   if (!helpShown_) {
     LoadHelpText();
     helpShown_ = true;
-    Button12->setText(QStringLiteral("Cierra ayuda"));
-    GroupBox4->setTitle(QStringLiteral(" Instrucciones de operación "));
+    Button12->setText(QString::fromUtf8(text::kCloseHelp));
+    GroupBox4->setTitle(QString::fromUtf8(text::kHelpTitle));
   } else {
+    // The run's lines come back: the session kept them while the help was shown.
     ClearDescriptions();
+    AddDescriptions(session_.descriptions());
+    FlushDescriptions();
     helpShown_ = false;
-    Button12->setText(QStringLiteral("Muestra ayuda"));
-    GroupBox4->setTitle(QStringLiteral(" Arbol de Descripciones Inst. "));
+    Button12->setText(QString::fromUtf8(text::kShowHelp));
+    GroupBox4->setTitle(QString::fromUtf8(text::kDescriptionsTitle));
   }
 }
 
@@ -671,7 +689,7 @@ void TForm1::Button7Click() { close(); }
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!exitConfirmed_) {
     exitQuestionOpen_ = true;
-    const bool confirmed = Confirm(QStringLiteral("Cierra dorevadev od Arodiru de Zivodi?"));
+    const bool confirmed = Confirm(QString::fromUtf8(text::kExitQuestion));
     exitQuestionOpen_ = false;
     if (!confirmed) {
       event->ignore();
@@ -727,11 +745,15 @@ void TForm1::ShowTape(bool headMarked) {
     if (cell->text() != shownTape_[k]) cell->setText(shownTape_[k]);
     SetFieldColours(cell, k == shownHead_ ? kYellow : kWhite, kBlack);
   }
-  SetLabelText(Label3, FromCodePage(run.currentState));
-  SetLabelText(Label9, FromCodePage(run.previousState));
-  SetLabelText(Label11, QString::number(tape.head));
-  ShowStepCount(QString::number(run.stepCount));
-  SetLabelText(Label10, FromCodePage(run.lastMove));
+  ShowStatusLine(text::StatusLineOf(run, tape));
+}
+
+void TForm1::ShowStatusLine(const text::StatusLine& line) {
+  SetLabelText(Label3, QString::fromUtf8(line.currentState));
+  SetLabelText(Label9, QString::fromUtf8(line.previousState));
+  SetLabelText(Label11, QString::fromUtf8(line.head));
+  ShowStepCount(QString::fromUtf8(line.steps));
+  SetLabelText(Label10, QString::fromUtf8(line.lastMove));
 }
 
 // A long count takes a smaller font rather than running into "Ultimo mov. cabezal:".
@@ -740,13 +762,7 @@ void TForm1::ShowStepCount(const QString& text) {
   SetLabelText(Label4, text);
 }
 
-void TForm1::ClearStatusLine() {
-  SetLabelText(Label3, QStringLiteral(" "));
-  SetLabelText(Label9, QStringLiteral(" "));
-  SetLabelText(Label11, QStringLiteral("00"));
-  ShowStepCount(QStringLiteral("000"));
-  SetLabelText(Label10, QStringLiteral(" "));
-}
+void TForm1::ClearStatusLine() { ShowStatusLine(text::ClearedStatusLine()); }
 
 void TForm1::Button21Click() {
   const Session::Refusal refusal = session_.BeginInput();
@@ -766,9 +782,9 @@ void TForm1::Button21Click() {
 
 void TForm1::Button23Click() {
   bool representable = true;
-  const std::string text = ToCodePage(Edit29->text(), &representable);
-  if (session_.LoadInput(text, representable) == Session::InputLoad::Refused) {
-    ShowMessage(QStringLiteral("ERROR: Cadena de entrada sin definir o excedida"));
+  const std::string bytes = ToCodePage(Edit29->text(), &representable);
+  if (session_.LoadInput(bytes, representable) == Session::InputLoad::Refused) {
+    ShowMessage(QString::fromUtf8(text::InputRefusedMessage()));
     return;
   }
   GroupBox10->hide();
@@ -788,7 +804,7 @@ void TForm1::ShowStep(const StepReport& step) {
       ShowEndOfRun(step.report);
       break;
     case StepResult::Aborted:
-      ShowMessage(QStringLiteral("Proceso de simulación abortado por transición errónea"));
+      ShowMessage(QString::fromUtf8(text::kAbortedByFaultyCell));
       break;
     case StepResult::Stepped:
       break;
@@ -796,24 +812,8 @@ void TForm1::ShowStep(const StepReport& step) {
 }
 
 void TForm1::ShowRefusal(Session::Refusal refusal) {
-  switch (refusal) {
-    case Session::Refusal::None:
-    case Session::Refusal::NothingToTakeBack:  // step 0 and a run that ended: nothing to say
-    case Session::Refusal::RunOver:
-      return;
-    case Session::Refusal::MachineLoaded:
-      ShowMessage(QStringLiteral("ERROR: Máquina cargada"));
-      return;
-    case Session::Refusal::NoMachine:
-      ShowMessage(QStringLiteral("ERROR: No hay MT cargada"));
-      return;
-    case Session::Refusal::NotStarted:
-      ShowMessage(QStringLiteral("Máquina NO iniciada - Comando inválido"));
-      return;
-    case Session::Refusal::NoInput:
-      ShowMessage(QStringLiteral("MT no fue cargada o entrada no definida"));
-      return;
-  }
+  const std::string message = text::RefusalMessage(refusal);
+  if (!message.empty()) ShowMessage(QString::fromUtf8(message));
 }
 
 void TForm1::Button4Click() {
@@ -828,7 +828,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button1Click() {
-  const Session::RunCommand command = session_.StepByHand();
+  const Session::CommandedStep command = session_.StepByHand();
   if (command.refusal != Session::Refusal::None) {
     ShowRefusal(command.refusal);
     return;
@@ -840,7 +840,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button2Click() {
   const bool entering = !session_.run().automatic;
-  const Session::RunCommand command = session_.ToggleAutomatic();
+  const Session::CommandedStep command = session_.ToggleAutomatic();
   if (command.refusal != Session::Refusal::None) {
     ShowRefusal(command.refusal);
     return;
@@ -862,7 +862,7 @@ void TForm1::Button3Click() {
     ShowRefusal(refusal);
     return;
   }
-  ShowMessage(QStringLiteral("Proceso de simulación abortado"));
+  ShowMessage(QString::fromUtf8(text::kAbortedByUser));
 }
 
 void TForm1::Timer1Timer() {
@@ -875,6 +875,11 @@ void TForm1::Timer1Timer() {
   }
   ShowStep(*step);
   ShowTape(true);
+  if (step->cycle) {
+    // Going round: on by hand from here, as after a run to the end that found the cycle.
+    SetRunPhase(RunPhase::Resumed);
+    ShowMessage(QString::fromUtf8(text::CycleWarning(step->cycle->repeatStep, step->cycle->earlierStep)));
+  }
 }
 
 // "Paso atrás": the report of a run that had ended closes, since the run is open again.
@@ -892,9 +897,39 @@ void TForm1::StepBackCommand() {
   SetRunPhase(RunPhase::Resumed);
 }
 
-// "Hasta el final": the lines come all at once, then the end shows as a step's end does.
+// "Hasta el final": the lines come a slice at a time, then the end shows as a step's end does.
+// Between slices the window stays in hand: F8 aborts, closing the machine ends the run, and the
+// command itself, pressed again or held, starts no second run.
 void TForm1::RunToEndCommand() {
-  const Session::FullRun run = session_.RunToEnd();
+  if (runToEnd_.going) return;
+  runToEnd_ = {true, 0, false, 0, 0};
+  ContinueRunToEnd();
+}
+
+void TForm1::ContinueRunToEnd() {
+  const Session::FullRunSlice slice{kRunToEndSlice, runToEnd_.counted, runToEnd_.resumed};
+  if (runToEnd_.resumed) {
+    // Any other command since the last slice ends the run to the end where it stands.
+    const bool untouched = session_.run().runStarted && !session_.runEnded() &&
+                           session_.run().stepCount == runToEnd_.stepCount &&
+                           session_.stepsToTakeBack() == runToEnd_.stepsToTakeBack;
+    if (!untouched) {
+      runToEnd_.going = false;
+      return;
+    }
+  }
+  const Session::FullRun run = session_.RunToEnd(slice);
+  if (run.end == Session::FullRunEnd::Paused && run.refusal == Session::Refusal::None) {
+    runToEnd_.counted += run.counted;
+    runToEnd_.resumed = true;
+    runToEnd_.stepCount = session_.run().stepCount;
+    runToEnd_.stepsToTakeBack = session_.stepsToTakeBack();
+    FlushDescriptions();
+    ShowTape(true);
+    QTimer::singleShot(0, this, [this] { Guard(&TForm1::ContinueRunToEnd); });
+    return;
+  }
+  runToEnd_.going = false;
   if (run.refusal != Session::Refusal::None) {
     ShowRefusal(run.refusal);
     return;
@@ -908,13 +943,11 @@ void TForm1::RunToEndCommand() {
       ShowStep(run.last);
       break;
     case Session::FullRunEnd::Cycle:
-      ShowMessage(QStringLiteral("CUIDADO: La máquina repite en el paso %1 la configuración del paso %2 y no "
-                                 "se detendrá")
-                      .arg(run.repeatStep)
-                      .arg(run.earlierStep));
+      ShowMessage(QString::fromUtf8(text::CycleWarning(run.repeatStep, run.earlierStep)));
       break;
     case Session::FullRunEnd::Breakpoint:
     case Session::FullRunEnd::Limit:
+    case Session::FullRunEnd::Paused:  // not here: the slice goes on above
       break;
   }
 }
@@ -932,10 +965,10 @@ void TForm1::ToggleBreakpointCommand() {
 void TForm1::ShowRunMenu(QWidget* over, const QPoint& position) {
   QMenu menu(this);
   const bool started = session_.run().runStarted;
-  QAction* back = menu.addAction(QStringLiteral("Paso atrás"));
+  QAction* back = menu.addAction(QString::fromUtf8(text::kStepBackCommand));
   back->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
   back->setEnabled(started && session_.stepsToTakeBack() > 0);
-  QAction* toEnd = menu.addAction(QStringLiteral("Hasta el final"));
+  QAction* toEnd = menu.addAction(QString::fromUtf8(text::kRunToEndCommand));
   toEnd->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
   toEnd->setEnabled(started && !session_.runEnded());
   QAction* chosen = menu.exec(over->mapToGlobal(position));
@@ -951,11 +984,15 @@ void TForm1::AddInstantaneousDescription() {
   if (!listRefresh_->isActive()) listRefresh_->start();
 }
 
+// The list keeps the newest lines the session keeps, as many as it does.
 void TForm1::FlushDescriptions() {
   listRefresh_->stop();
   if (pendingDescriptions_.isEmpty()) return;
+  const auto toDrop = [](qsizetype held) { return static_cast<int>(Session::LinesToDrop(static_cast<std::size_t>(held))); };
+  if (const int dropped = toDrop(pendingDescriptions_.size())) pendingDescriptions_.remove(0, dropped);
   auto* list = ListBox1;
   AddListLines(list, pendingDescriptions_);
+  if (const int dropped = toDrop(list->count())) list->model()->removeRows(0, dropped);
   unannouncedLine_ = pendingDescriptions_.last();
   pendingDescriptions_.clear();
   list->scrollToBottom();
@@ -964,7 +1001,8 @@ void TForm1::FlushDescriptions() {
   Announce();
 }
 
-void TForm1::AddDescriptions(const std::vector<std::string>& lines) {
+template <typename Lines>
+void TForm1::AddDescriptions(const Lines& lines) {
   for (const std::string& line : lines) pendingDescriptions_ << FromCodePage(line);
   if (!listRefresh_->isActive()) listRefresh_->start();
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ class QTimer;
 class QFrame;
 
 namespace mtsim {
+namespace text {
+struct StatusLine;
+}
+
 
 class DiagramWindow;
 class SessionSignals;
@@ -38,7 +43,11 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // folder is the working folder: settings, machine files and the help text live there.
+  // The window of a session that its owner (the program's main) keeps, with the signal adaptor
+  // that every view of it follows; both outlive the window.
+  TForm1(Session& session, SessionSignals& followed, QWidget* parent = nullptr);
+  // A window with a session of its own on the working folder (settings, machine files and the
+  // help text live there), for the tools and tests that show one window alone.
   explicit TForm1(std::filesystem::path folder, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -46,7 +55,7 @@ class TForm1 : public QWidget {
 
   Session& session() { return session_; }
   // Every change of the session as a signal, for the views that follow it.
-  SessionSignals& sessionSignals() const { return *sessionSignals_; }
+  SessionSignals& sessionSignals() const { return sessionSignals_; }
   const MachineDefinition& machine() const { return session_.machine(); }
   const Tape& tape() const { return session_.tape(); }
   const InputString& input() const { return session_.input(); }
@@ -119,6 +128,7 @@ class TForm1 : public QWidget {
 
   // Tape, input and status line.
   void ShowTape(bool headMarked);
+  void ShowStatusLine(const text::StatusLine& line);
   void ShowStepCount(const QString& text);
   void ClearStatusLine();
   void Button21Click();
@@ -138,10 +148,23 @@ class TForm1 : public QWidget {
   // Commands over a run without a button of their own: keys and context menus.
   void StepBackCommand();
   void RunToEndCommand();
+  void ContinueRunToEnd();
+  // A run to the end going on a slice at a time, and where the last slice left it.
+  static constexpr std::uint32_t kRunToEndSlice = 1u << 14;
+  struct RunToEndProgress {
+    bool going = false;
+    std::uint32_t counted = 0;  // counted steps of the slices so far
+    bool resumed = false;
+    std::uint32_t stepCount = 0;
+    std::size_t stepsToTakeBack = 0;
+  };
+  RunToEndProgress runToEnd_;
   void ToggleBreakpointCommand();
   void ShowRunMenu(QWidget* over, const QPoint& position);
   void RemoveNewestDescription();
-  void AddDescriptions(const std::vector<std::string>& lines);
+  // Lines in bytes, from any container of strings.
+  template <typename Lines>
+  void AddDescriptions(const Lines& lines);
   void AddInstantaneousDescription();
   void FlushDescriptions();
   void ClearDescriptions();
@@ -197,6 +220,7 @@ class TForm1 : public QWidget {
 
   // Operating parameters.
   void Button8Click();
+  void ShowParameterKinds();
   void Button9Click();
   void Button17Click();
   void Button26Click();
@@ -208,8 +232,11 @@ class TForm1 : public QWidget {
   MTSIM_FORM1_CONTROLS(MTSIM_DECLARE_CONTROL)
 #undef MTSIM_DECLARE_CONTROL
 
-  Session session_;
-  SessionSignals* sessionSignals_ = nullptr;
+  struct OwnedSession;
+  TForm1(std::unique_ptr<OwnedSession> owned, QWidget* parent);
+  std::unique_ptr<OwnedSession> owned_;  // only for a window that has a session of its own
+  Session& session_;
+  SessionSignals& sessionSignals_;
   DiagramWindow* diagram_ = nullptr;
   DialogHook dialogHook_;
   bool startupDone_ = false;

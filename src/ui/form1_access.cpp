@@ -16,7 +16,7 @@
 
 #include "ui/design.h"
 #include "ui/form1.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 #include "ui/widget_helpers.h"
 
 namespace mtsim {
@@ -46,10 +46,8 @@ bool DrawnOver(const QWidget* upper, const QWidget* lower) {
 
 // A caption without its leaders: "Estado final . . .   " and "Condición : " give "Estado final"
 // and "Condición".
-QString CaptionOf(const QString& text) {
-  QString caption = text.left(text.indexOf(QLatin1Char(':'))).simplified();
-  while (!caption.isEmpty() && QStringLiteral(" .=").contains(caption.back())) caption.chop(1);
-  return caption;
+QString CaptionOf(const QString& designed) {
+  return QString::fromUtf8(text::CaptionOf(designed.toUtf8().toStdString()));
 }
 
 // A control under a panel or the cover picture is neither showing nor focusable.
@@ -246,13 +244,15 @@ void TForm1::AddRunKeys(QWidget* window) {
       {QKeySequence(Qt::SHIFT | Qt::Key_F7), &TForm1::RunToEndCommand}};
   for (const auto& [key, command] : runKeys) {
     auto* shortcut = new QShortcut(key, window);
+    // A held key runs to the end once, not once for each repeat.
+    if (command == &TForm1::RunToEndCommand) shortcut->setAutoRepeat(false);
     connect(shortcut, &QShortcut::activated, this, [this, handler = command] { Guard(handler); });
   }
 }
 
 void TForm1::BuildAccess() {
   for (const auto& [button, key] : CommandKeys()) {
-    button->setAccessibleDescription(QStringLiteral("Atajo: ") + key.toString(QKeySequence::NativeText));
+    button->setAccessibleDescription(QString::fromUtf8(text::kShortcutPrefix) + key.toString(QKeySequence::NativeText));
     if (IsRunCommand(button)) continue;
     auto* shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, this, [this, command = button] { PressIfReachable(command); });
@@ -313,16 +313,17 @@ void TForm1::BuildAccess() {
       {Edit38, Label44->text()},     {Edit22, Label23->text()}, {Edit23, Label24->text()},
       {Edit36, Label68->text()},     {ListBox2, GroupBox3->title()}};
   for (const auto& [control, caption] : captioned) control->setAccessibleName(CaptionOf(caption));
-  ListBox2->setAccessibleDescription(QStringLiteral("Elija con las flechas y cargue con Enter"));
+  ListBox2->setAccessibleDescription(QString::fromUtf8(text::kCatalogueHint));
   namedValues_ = {{Label3, CaptionOf(Label1->text()), {}},    {Label9, CaptionOf(Label47->text()), {}},
                   {Label11, CaptionOf(Label2->text()), {}},   {Label4, CaptionOf(Label48->text()), {}},
                   {Label10, CaptionOf(Label8->text()), {}},   {Label50, CaptionOf(Label49->text()), {}},
                   {Label37, CaptionOf(Label13->text()), {}},  {Label38, CaptionOf(Label14->text()), {}},
                   {Label39, CaptionOf(Label33->text()), {}},  {Label42, CaptionOf(Label36->text()), {}},
                   {Label41, CaptionOf(Label35->text()), {}},  {Label40, CaptionOf(Label34->text()), {}},
-                  {Label46, CaptionOf(Label22->text()), {}},  {Label63, QStringLiteral("a"), {}},
-                  {Label64, QStringLiteral("b"), {}},         {Label65, QStringLiteral("c"), {}},
-                  {Label66, QStringLiteral("d"), {}},         {Label70, CaptionOf(Label69->text()), {}},
+                  {Label46, CaptionOf(Label22->text()), {}},  {Label63, QString::fromUtf8(text::kCoefficientNames[0]), {}},
+                  {Label64, QString::fromUtf8(text::kCoefficientNames[1]), {}},
+                  {Label65, QString::fromUtf8(text::kCoefficientNames[2]), {}},
+                  {Label66, QString::fromUtf8(text::kCoefficientNames[3]), {}},         {Label70, CaptionOf(Label69->text()), {}},
                   {Button26, CaptionOf(Label45->text()), {}}, {Button9, CaptionOf(Label25->text()), {}},
                   {Button17, CaptionOf(Label87->text()), {}}};
   NameValues();
@@ -453,14 +454,12 @@ void TForm1::KeepFocus() {
 void TForm1::NameTapeCells() {
   for (int k = 0; k < kTapeLength; ++k) {
     QLineEdit* cell = tapeCells_[k];
-    const QString text = cell->text();
+    const QString symbol = cell->text();
     const bool marked = k == shownHead_;
-    const QString shown = marked ? text + kMarkedKey : text;
+    const QString shown = marked ? symbol + kMarkedKey : symbol;
     if (shown == namedTape_[k]) continue;
     namedTape_[k] = shown;
-    QString name = QStringLiteral("Celda %1: %2").arg(k).arg(text);
-    if (marked) name += QStringLiteral(", cabezal");
-    cell->setAccessibleName(name);
+    cell->setAccessibleName(QString::fromUtf8(text::TapeCellName(k, symbol.toUtf8().toStdString(), marked)));
   }
 }
 
@@ -469,14 +468,11 @@ void TForm1::NameTapeCells() {
 void TForm1::NameGridCell(int row, int column) {
   if (row < 1 || row > kMaxStates || column < 1 || column > kMaxSymbols) return;
   QLineEdit* cell = gridCells_[row][column];
-  const QString state = rowHeaders_[row]->text().trimmed();
-  const QString symbol = columnHeaders_[column]->text().trimmed();
-  const QString place = state.isEmpty() || symbol.isEmpty()
-                            ? QStringLiteral("Fila %1, columna %2").arg(row).arg(column)
-                            : state + QStringLiteral(", ") + symbol;
-  const QString name = TransitionCellName(place, cell->text(), cellMarks_[row][column] == CellMark::Current,
-                                          cellMarks_[row][column] == CellMark::Faulty,
-                                          session_.IsBreakpoint({row, column}));
+  const std::string place = text::GridPlaceName(row, column, rowHeaders_[row]->text().toUtf8().toStdString(),
+                                                columnHeaders_[column]->text().toUtf8().toStdString());
+  const QString name = QString::fromUtf8(text::TransitionCellName(
+      place, cell->text().toUtf8().toStdString(), cellMarks_[row][column] == CellMark::Current,
+      cellMarks_[row][column] == CellMark::Faulty, session_.IsBreakpoint({row, column})));
   if (cell->accessibleName() != name) cell->setAccessibleName(name);
 }
 
@@ -490,10 +486,11 @@ void TForm1::AnnounceValue(QObject* control, const QString& text) {
 void TForm1::NameValues() {
   for (NamedValue& named : namedValues_) {
     const auto* label = qobject_cast<const QLabel*>(named.value);
-    const QString text = label ? label->text() : static_cast<const QPushButton*>(named.value)->text();
-    if (text == named.named && !named.value->accessibleName().isEmpty()) continue;
-    named.named = text;
-    named.value->setAccessibleName((named.caption + QStringLiteral(": ") + text.trimmed()).trimmed());
+    const QString value = label ? label->text() : static_cast<const QPushButton*>(named.value)->text();
+    if (value == named.named && !named.value->accessibleName().isEmpty()) continue;
+    named.named = value;
+    named.value->setAccessibleName(
+        QString::fromUtf8(text::ValueName(named.caption.toUtf8().toStdString(), value.toUtf8().toStdString())));
   }
 }
 

@@ -10,15 +10,13 @@
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/form1.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 #include "ui/widget_helpers.h"
 
 #include <optional>
 
 namespace mtsim {
 namespace {
-
-const QString kMachineCaption = QStringLiteral("Máquina de Turing : Función de Transición ");
 
 TypedText Typed(const QString& text) {
   TypedText typed;
@@ -70,7 +68,7 @@ void TForm1::ListBox2Click() {
     Button30->setEnabled(true);
     Button32->show();
   } else {
-    ShowMessage(QStringLiteral("ERROR: Máquina no pudo ser cargada"));
+    ShowMessage(QString::fromUtf8(text::kMachineNotLoaded));
   }
   GroupBox3->hide();
 }
@@ -80,14 +78,12 @@ void TForm1::Button31Click() { GroupBox3->hide(); }
 // ---------------------------------------------------------------- definition workflow
 
 void TForm1::SetMachineCaption(bool withName) {
-  GroupBox5->setTitle(withName ? kMachineCaption + QStringLiteral("de ") +
-                                     Caption(QString::fromUtf8(session_.machine().name))
-                               : kMachineCaption);
+  GroupBox5->setTitle(Caption(QString::fromUtf8(text::MachineCaption(withName, session_.machine().name))));
 }
 
 void TForm1::Button20Click() {
   if (session_.BeginNewMachine() != Session::Refusal::None) {
-    ShowMessage(QStringLiteral("ERROR: Máquina en edición"));
+    ShowMessage(QString::fromUtf8(text::kMachineBeingEdited));
     return;
   }
   ShowPanel(GroupBox11, 50, 180);
@@ -105,7 +101,7 @@ void TForm1::Button25Click() {
     // "Edita": only the name of the loaded machine changes.
     const DefinitionFault fault = session_.RenameMachine(Utf8(Edit32->text()), Typed(Edit32->text()).representable);
     if (fault != DefinitionFault::None) {
-      ShowMessage(DefinitionFaultMessage(fault));
+      ShowMessage(QString::fromUtf8(text::DefinitionFaultMessage(fault)));
       return;
     }
     GroupBox11->hide();
@@ -128,7 +124,7 @@ void TForm1::Button25Click() {
   typed.description = ToCodePage(Edit38->text());
   const DefinitionFault fault = session_.DefineMachine(typed);
   if (fault != DefinitionFault::None) {
-    ShowMessage(DefinitionFaultMessage(fault));
+    ShowMessage(QString::fromUtf8(text::DefinitionFaultMessage(fault)));
     return;
   }
 
@@ -170,12 +166,13 @@ void TForm1::CloseMachine(bool closed) {
 void TForm1::Button24Click() { CloseMachine(false); }
 
 void TForm1::Button18Click() {
-  Edit30->setText(QStringLiteral("pqrstu"));
-  Edit31->setText(QStringLiteral("1234><"));
-  Edit33->setText(QStringLiteral("p"));
-  Edit34->setText(QStringLiteral("u"));
-  Edit32->setText(QStringLiteral("Ejemplo_007"));
-  Edit38->setText(QStringLiteral("Mostrar llenado de campos"));
+  const text::ExampleDefinition& example = text::kExampleDefinition;
+  Edit30->setText(QString::fromUtf8(example.states));
+  Edit31->setText(QString::fromUtf8(example.symbols));
+  Edit33->setText(QString::fromUtf8(example.initialState));
+  Edit34->setText(QString::fromUtf8(example.finalState));
+  Edit32->setText(QString::fromUtf8(example.name));
+  Edit38->setText(QString::fromUtf8(example.description));
 }
 
 void TForm1::Button29Click() {
@@ -188,13 +185,13 @@ void TForm1::Button29Click() {
   }
   // A new machine does not silently take the place of a stored one.
   if (session_.WouldReplaceStoredMachine() &&
-      !Confirm(QStringLiteral("CUIDADO: Ya existe una máquina con ese nombre. ¿Reemplazarla?"))) {
+      !Confirm(QString::fromUtf8(text::kReplaceStoredMachine))) {
     return;
   }
   if (session_.StoreMachine(grid)) {
-    ShowMessage(QStringLiteral("Máquina resguardada OK"));
+    ShowMessage(QString::fromUtf8(text::kMachineStored));
   } else {
-    ShowMessage(QStringLiteral("Máquina NO pudo ser resguardada"));
+    ShowMessage(QString::fromUtf8(text::kMachineNotStored));
   }
 }
 
@@ -217,12 +214,13 @@ void TForm1::Button32Click() {
 void TForm1::ShowEndOfRun(const EndOfRunReport& report) {
   SetRunPhase(RunPhase::Ended);
   ShowPanel(GroupBox7, 100, 190);
-  SetLabelText(Label37, QString::fromUtf8(FinalStateWords(report.finalState)));
-  SetLabelText(Label38, QString::fromUtf8(HeadWords(report.headAtEnd)));
-  SetLabelText(Label39, QString::fromUtf8(TraversalWords(report.traversed)));
-  SetLabelText(Label40, QString::number(report.temporal));
-  SetLabelText(Label41, QString::number(report.spatial));
-  SetLabelText(Label42, QString::number(report.structural));
+  const text::ReportTexts texts = text::ReportTextsOf(report);
+  SetLabelText(Label37, QString::fromUtf8(texts.finalState));
+  SetLabelText(Label38, QString::fromUtf8(texts.head));
+  SetLabelText(Label39, QString::fromUtf8(texts.traversal));
+  SetLabelText(Label40, QString::fromUtf8(texts.temporal));
+  SetLabelText(Label41, QString::fromUtf8(texts.spatial));
+  SetLabelText(Label42, QString::fromUtf8(texts.structural));
   if (report.caseRecorded) SetLabelText(Label46, QString::number(session_.cases().caseCount));
   if (report.fitDue) ShowComplexityFit();
 }
@@ -230,9 +228,9 @@ void TForm1::ShowEndOfRun(const EndOfRunReport& report) {
 void TForm1::Button16Click() {
   // Success is reported only when the input really was stored.
   if (session_.SaveInput()) {
-    ShowMessage(QStringLiteral("Entrada preservada"));
+    ShowMessage(QString::fromUtf8(text::kInputStored));
   } else {
-    ShowMessage(QStringLiteral("ERROR: Entrada NO pudo ser preservada"));
+    ShowMessage(QString::fromUtf8(text::kInputNotStored));
   }
 }
 
@@ -246,10 +244,10 @@ void TForm1::Button13Click() {
 void TForm1::ShowComplexityFit() {
   switch (session_.Fit()) {
     case Session::FitOutcome::NotFourCases:
-      ShowMessage(QStringLiteral("Hay %1 casos y son necesarios 4").arg(session_.cases().caseCount));
+      ShowMessage(QString::fromUtf8(text::CasesNeededMessage(session_.cases().caseCount)));
       return;
     case Session::FitOutcome::RepeatedSizes:
-      ShowMessage(QStringLiteral("Calculo de complejidad suspendido - registros repetidos"));
+      ShowMessage(QString::fromUtf8(text::kRepeatedSizes));
       return;
     case Session::FitOutcome::Fitted:
       break;
@@ -260,8 +258,8 @@ void TForm1::ShowComplexityFit() {
   SetLabelText(Label64, QString::fromStdString(texts[1]));
   SetLabelText(Label65, QString::fromStdString(texts[2]));
   SetLabelText(Label66, QString::fromStdString(texts[3]));
-  Edit36->setText(QStringLiteral("0"));
-  ShowTimeValue(QStringLiteral("0000"));
+  Edit36->setText(QString::fromUtf8(text::kUncalculatedSize));
+  ShowTimeValue(QString::fromUtf8(text::kUncalculatedTime));
 }
 
 void TForm1::Button27Click() { ShowComplexityFit(); }
@@ -286,30 +284,27 @@ void TForm1::Button8Click() {
   const OperatingParameters& params = session_.parameters();
   Edit22->setText(QString::number(params.autoInterval));
   Edit23->setText(QString::number(params.stepLimit));
-  Button26->setText(Caption(FromCodePage(params.decimalSymbol)));
-  Button9->setText(Caption(FromCodePage(params.inputKind)));
-  Button17->setText(Caption(FromCodePage(params.outputKind)));
+  ShowParameterKinds();
   ShowPanel(GroupBox6, 50, 180);
 }
 
-void TForm1::Button9Click() {
-  session_.ToggleInputKind();
-  Button9->setText(FromCodePage(session_.parameters().inputKind));
+// The three toggles of the panel show the session's parameters, whoever changed them.
+void TForm1::ShowParameterKinds() {
+  const OperatingParameters& params = session_.parameters();
+  Button26->setText(Caption(FromCodePage(params.decimalSymbol)));
+  Button9->setText(Caption(FromCodePage(params.inputKind)));
+  Button17->setText(Caption(FromCodePage(params.outputKind)));
 }
 
-void TForm1::Button17Click() {
-  session_.ToggleOutputKind();
-  Button17->setText(FromCodePage(session_.parameters().outputKind));
-}
+void TForm1::Button9Click() { session_.ToggleInputKind(); }
 
-void TForm1::Button26Click() {
-  session_.ToggleDecimalSymbol();
-  Button26->setText(FromCodePage(session_.parameters().decimalSymbol));
-}
+void TForm1::Button17Click() { session_.ToggleOutputKind(); }
+
+void TForm1::Button26Click() { session_.ToggleDecimalSymbol(); }
 
 void TForm1::Button10Click() {
   if (!session_.SaveParameters(Utf8(Edit22->text()), Utf8(Edit23->text()))) {
-    ShowMessage(QStringLiteral("CUIDADO: La configuración no pudo ser almacenada"));
+    ShowMessage(QString::fromUtf8(text::kSettingsNotStored));
   }
   GroupBox6->hide();
 }

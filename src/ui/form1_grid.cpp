@@ -11,7 +11,7 @@
 #include "ui/design.h"
 #include "ui/diagram/diagram_window.h"
 #include "ui/form1.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 #include "ui/widget_helpers.h"
 
 namespace mtsim {
@@ -110,13 +110,13 @@ bool TForm1::CheckGrid(TypedGrid& grid) {
   for (const CellCheck& check : session_.CheckGrid(grid)) {
     if (check.raised) {
       // A letter is raised only in a cell of seven bytes, and seven bytes come from seven
-      // characters, so byte 6 is character 6 of the text.
+      // characters, so the movement's byte is the movement's character of the text.
       QString text = GetGridCell(check.row, check.column);
-      text[6] = QChar(static_cast<unsigned char>(grid[check.row][check.column].bytes[6]));
+      text[kMovePosition] = QChar(static_cast<unsigned char>(grid[check.row][check.column].bytes[kMovePosition]));
       SetGridCell(check.row, check.column, text);
     }
     if (check.fault != CellFault::None) {
-      ShowMessage(CellFaultMessage(check.fault));
+      ShowMessage(QString::fromUtf8(text::CellFaultMessage(check.fault)));
       SetGridCellMark(check.row, check.column, CellMark::Faulty);
       ++badCells;
     } else {
@@ -167,13 +167,13 @@ void TForm1::ShowGridMenu(int row, int column, const QPoint& globalPos) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   if (!menu->isEmpty()) menu->addSeparator();
   if (InGrid(row, column)) {
-    QAction* breakpoint = menu->addAction(QStringLiteral("Punto de parada\tCtrl+B"));
+    QAction* breakpoint = menu->addAction(QString::fromUtf8(text::kBreakpointCommand) + QStringLiteral("\tCtrl+B"));
     breakpoint->setCheckable(true);
     breakpoint->setChecked(session_.IsBreakpoint({row, column}));
     breakpoint->setEnabled(session_.CanMarkBreakpoint({row, column}));
     connect(breakpoint, &QAction::triggered, this, [this, row, column] { session_.ToggleBreakpoint({row, column}); });
   }
-  QAction* diagram = menu->addAction(QStringLiteral("Diagrama de estados\tCtrl+D"));
+  QAction* diagram = menu->addAction(QString::fromUtf8(text::kDiagramCommand) + QStringLiteral("\tCtrl+D"));
   diagram->setCheckable(true);
   diagram->setChecked(diagram_ && diagram_->isVisible());
   connect(diagram, &QAction::triggered, this, [this] { ToggleDiagram(true); });

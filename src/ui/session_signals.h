@@ -29,6 +29,7 @@ class SessionSignals : public QObject, public SessionListener {
   void highlightChanged(mtsim::GridPlace unlit, mtsim::GridPlace lit);
   void casesChanged();
   void fitChanged();
+  void parametersChanged();
 
  private:
   void ConditionChanged(Condition condition) override { emit conditionChanged(condition); }
@@ -42,6 +43,7 @@ class SessionSignals : public QObject, public SessionListener {
   void HighlightChanged(GridPlace unlit, GridPlace lit) override { emit highlightChanged(unlit, lit); }
   void CasesChanged() override { emit casesChanged(); }
   void FitChanged() override { emit fitChanged(); }
+  void ParametersChanged() override { emit parametersChanged(); }
 
   Session& session_;
 };

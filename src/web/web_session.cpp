@@ -18,6 +18,7 @@
 #include "model/graph_layout.h"
 #include "model/state_graph.h"
 #include "session/session.h"
+#include "text/texts.h"
 #include "web/window_texts.h"
 
 namespace mtsim {
@@ -79,9 +80,9 @@ const char* StepResultName(StepResult result) {
 
 val ReportValue(const EndOfRunReport& report) {
   val out = val::object();
-  out.set("finalState", std::string(FinalStateWords(report.finalState)));
-  out.set("head", std::string(HeadWords(report.headAtEnd)));
-  out.set("traversal", std::string(TraversalWords(report.traversed)));
+  out.set("finalState", std::string(text::FinalStateWords(report.finalState)));
+  out.set("head", std::string(text::HeadWords(report.headAtEnd)));
+  out.set("traversal", std::string(text::TraversalWords(report.traversed)));
   out.set("temporal", report.temporal);
   out.set("spatial", report.spatial);
   out.set("structural", report.structural);
@@ -100,7 +101,7 @@ val StepValue(const StepReport& step) {
   return out;
 }
 
-val RunCommandValue(const Session::RunCommand& command) {
+val CommandedStepValue(const Session::CommandedStep& command) {
   val out = val::object();
   out.set("refusal", std::string(RefusalName(command.refusal)));
   if (command.refusal == Session::Refusal::None) out.set("step", StepValue(command.step));
@@ -364,9 +365,9 @@ class WebSession {
   val Start() {
     return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.Start()))); });
   }
-  val StepByHand() { return Guard([&](val& out) { out.set("command", RunCommandValue(session_.StepByHand())); }); }
+  val StepByHand() { return Guard([&](val& out) { out.set("command", CommandedStepValue(session_.StepByHand())); }); }
   val ToggleAutomatic() {
-    return Guard([&](val& out) { out.set("command", RunCommandValue(session_.ToggleAutomatic())); });
+    return Guard([&](val& out) { out.set("command", CommandedStepValue(session_.ToggleAutomatic())); });
   }
   val Tick() {
     return Guard([&](val& out) {

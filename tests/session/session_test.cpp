@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "files/file_test_support.h"
 #include "files/machine_file.h"
 #include "model/machine_fixture.h"
+#include "text/texts.h"
 
 namespace mtsim {
 namespace {
@@ -32,7 +34,7 @@ class Recorder : public SessionListener {
     events.push_back(change.halting ? "halting step" : "step " + std::to_string(change.stepCount));
   }
   void RunEnded(const EndOfRunReport& report) override {
-    events.push_back("ended " + std::string(FinalStateWords(report.finalState)));
+    events.push_back("ended " + std::string(text::FinalStateWords(report.finalState)));
   }
   void HighlightChanged(GridPlace unlit, GridPlace lit) override {
     events.push_back("highlight " + Place(unlit) + ">" + Place(lit));
@@ -92,7 +94,7 @@ class SessionTest : public ::testing::Test {
     EXPECT_NE(session.LoadInput(input, true), Session::InputLoad::Refused);
     EXPECT_EQ(session.Start(), Session::Refusal::None);
     for (int guard = 0; guard < 100; ++guard) {
-      const Session::RunCommand command = session.StepByHand();
+      const Session::CommandedStep command = session.StepByHand();
       EXPECT_EQ(command.refusal, Session::Refusal::None);
       if (command.step.result != StepResult::Stepped) return command.step;
     }
@@ -138,7 +140,7 @@ TEST_F(SessionTest, AStepByHandTellsTheListenersInOrder) {
   ASSERT_EQ(session.Start(), Session::Refusal::None);
   EXPECT_EQ(recorder.Take(), (std::vector<std::string>{Condition_(Condition::Started), "started",
                                                         "highlight ->1,1"}));
-  const Session::RunCommand command = session.StepByHand();
+  const Session::CommandedStep command = session.StepByHand();
   EXPECT_EQ(command.step.result, StepResult::Stepped);
   EXPECT_EQ(command.step.change.head, 1);
   EXPECT_EQ(command.step.change.symbol, '0');
@@ -182,7 +184,7 @@ TEST_F(SessionTest, TheEndOfARunEndsAutomaticModeRecordsTheCaseAndTakesTheMarkOf
   ASSERT_EQ(session.Start(), Session::Refusal::None);
   ASSERT_EQ(session.StepByHand().step.result, StepResult::Stepped);
   // Automatic mode steps at once, then on every tick of an interval of 1.
-  Session::RunCommand command = session.ToggleAutomatic();
+  Session::CommandedStep command = session.ToggleAutomatic();
   ASSERT_EQ(command.refusal, Session::Refusal::None);
   EXPECT_TRUE(session.run().automatic);
   recorder.Take();
@@ -576,6 +578,130 @@ TEST_F(SessionTest, TheRunToTheEndStopsWhereAConfigurationComesBack) {
   EXPECT_TRUE(session.run().runStarted) << "it can still be stepped and aborted";
   EXPECT_EQ(session.StepByHand().refusal, Session::Refusal::None);
   EXPECT_EQ(session.Abort(), Session::Refusal::None);
+}
+
+// Automatic mode, driven tick by tick, from where the run stands; the report of the tick that
+// stopped it.
+StepReport TickUntilStopped(Session& session) {
+  if (!session.run().automatic) EXPECT_EQ(session.ToggleAutomatic().refusal, Session::Refusal::None);
+  for (int guard = 0; guard < 100000 && session.run().automatic; ++guard) {
+    if (std::optional<StepReport> tick = session.Tick(); tick && !session.run().automatic) return *tick;
+  }
+  ADD_FAILURE() << "automatic mode did not stop";
+  return {};
+}
+
+// Automatic mode finds the cycle "Hasta el final" finds, at the same step, whatever road led
+// there: from the start, after steps by hand, after a step back over the cycle's first step.
+TEST_F(SessionTest, AutomaticModeStopsWhereAConfigurationComesBackAsTheRunToTheEndDoes) {
+  MachineDefinition machine = Shuttle();
+  machine.initialState = 'q';
+  StartWith({machine}, "Lanzadera");
+  struct Road {
+    const char* name;
+    int byHand;     // steps by hand first
+    int stepsBack;  // then taken back
+  };
+  const Road roads[] = {{"from the start", 0, 0}, {"after a step by hand", 1, 0}, {"after a step back", 2, 2},
+                        {"after stepping past the repeat", 5, 0}, {"back before the repeat", 5, 3}};
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    ASSERT_EQ(session.LoadInput("<0011>", true), Session::InputLoad::Loaded);
+    ASSERT_EQ(session.Start(), Session::Refusal::None);
+    for (int k = 0; k < road.byHand; ++k) session.StepByHand();
+    for (int k = 0; k < road.stepsBack; ++k) session.StepBack();
+    // Entering automatic mode makes a step at once: the run to the end goes on from that step.
+    const std::uint32_t from = session.run().stepCount;
+    session.StepByHand();
+    const Session::FullRun reference = session.RunToEnd();
+    ASSERT_EQ(reference.end, Session::FullRunEnd::Cycle);
+    const std::uint32_t cycleAt = session.run().stepCount;
+    while (session.run().stepCount > from) session.StepBack();
+
+    recorder.Take();
+    const StepReport stopped = TickUntilStopped(session);
+    ASSERT_TRUE(stopped.cycle.has_value());
+    EXPECT_EQ(stopped.cycle->repeatStep, reference.repeatStep);
+    EXPECT_EQ(stopped.cycle->earlierStep, reference.earlierStep);
+    EXPECT_EQ(session.run().stepCount, cycleAt);
+    EXPECT_EQ(session.run().condition, Condition::Cycling);
+    EXPECT_FALSE(session.run().automatic);
+    EXPECT_TRUE(session.run().runStarted) << "on by hand from there";
+    EXPECT_EQ(recorder.events.back(), Condition_(Condition::Cycling));
+  }
+}
+
+TEST_F(SessionTest, AutomaticModeWithoutACycleRunsToTheEndAsTheRunToTheEndDoes) {
+  StartWith({Shuttle()}, "Lanzadera");
+  ASSERT_EQ(session.LoadInput("<0101>", true), Session::InputLoad::Loaded);
+  ASSERT_EQ(session.Start(), Session::Refusal::None);
+  const StepReport ended = TickUntilStopped(session);
+  EXPECT_FALSE(ended.cycle.has_value());
+  EXPECT_EQ(ended.result, StepResult::Halted);
+  EXPECT_EQ(session.run().stepCount, 5u);
+  EXPECT_EQ(session.run().condition, Condition::Available);
+}
+
+// Every change of a parameter is told, so that a view shows the session's values, never its own.
+TEST_F(SessionTest, ParameterChangesAreToldToTheViews) {
+  struct Counter : SessionListener {
+    int told = 0;
+    void ParametersChanged() override { ++told; }
+  } counter;
+  session.StartUp();
+  session.AddListener(&counter);
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> changed;
+  };
+  const OperatingParameters before = session.parameters();
+  const std::vector<Change> changes = {
+      {"input kind", [&] { session.ToggleInputKind(); }, [&] { return session.parameters().inputKind != before.inputKind; }},
+      {"output kind", [&] { session.ToggleOutputKind(); }, [&] { return session.parameters().outputKind != before.outputKind; }},
+      {"decimal symbol", [&] { session.ToggleDecimalSymbol(); },
+       [&] { return session.parameters().decimalSymbol != before.decimalSymbol; }},
+      {"saved", [&] { session.SaveParameters("7", "123"); }, [&] { return session.parameters().stepLimit == 123; }},
+      {"a limit that is no number",
+       [&] { EXPECT_THROW(session.SaveParameters("9", "x"), std::invalid_argument); },
+       [&] { return session.parameters().autoInterval == 9; }},
+  };
+  for (const Change& change : changes) {
+    const int told = counter.told;
+    change.make();
+    EXPECT_TRUE(change.changed()) << change.name;
+    EXPECT_EQ(counter.told, told + 1) << change.name;
+  }
+  session.RemoveListener(&counter);
+}
+
+// A long run's lines: the newest kDescriptionLimit are kept, a step back takes the newest away,
+// and closing the machine lets them go.
+TEST_F(SessionTest, TheRunsLinesAreKeptBoundedAndFollowTheSteps) {
+  MachineDefinition machine = Shuttle();
+  machine.initialState = 'q';
+  StartWith({machine}, "Lanzadera");
+  ASSERT_EQ(session.LoadInput("<0011>", true), Session::InputLoad::Loaded);
+  ASSERT_EQ(session.Start(), Session::Refusal::None);
+  ASSERT_EQ(session.descriptions().size(), 1u);
+  EXPECT_EQ(session.descriptions().front(), "(00 q,<0011>b,1)");
+  // By hand the cycle check stops nothing: enough steps to pass the bound.
+  const std::size_t steps = Session::kDescriptionLimit + 5;
+  for (std::size_t k = 0; k < steps; ++k) ASSERT_EQ(session.StepByHand().step.result, StepResult::Stepped);
+  // The line of step 65,536 was one too many: the oldest went down to 61,440 lines, the lines of
+  // steps 4,097 to 65,536; five more lines since.
+  EXPECT_EQ(session.descriptions().size(), 61445u);
+  EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
+  EXPECT_EQ(session.descriptions().front().substr(0, 6), "(4097 ") << "the oldest lines went first";
+  session.StepBack();
+  EXPECT_EQ(session.descriptions().size(), 61444u);
+  EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
+  session.CloseMachine(false);
+  EXPECT_EQ(session.stepsToTakeBack(), 0u) << "the run's steps go with the machine";
+  EXPECT_FALSE(session.descriptions().empty()) << "abandoning keeps the list, as the window does";
+  ASSERT_TRUE(Load("Lanzadera"));
+  session.CloseMachine(true);
+  EXPECT_TRUE(session.descriptions().empty());
 }
 
 TEST_F(SessionTest, TheRunToTheEndStopsAtTheStepLimitAndGoesOnForAsManyMore) {

@@ -325,7 +325,7 @@ void AccessTest::onlyMachineLoadsWithEnter() {
 // technology to take the events, so the window's own notice of each is counted.)
 void AccessTest::automaticRunAnnouncedAFewTimesASecond() {
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start();
   QVERIFY(h.activate());
   h.press(Qt::Key_Return);

@@ -315,7 +315,7 @@ void DiagramTest::fullGridIsLaidOut() {
   const DiagramScene scene(FullGridMachine());
   QCOMPARE(scene.graph().states.size(), std::size_t(12));
   QCOMPARE(scene.graph().edges.size(), std::size_t(120));
-  QCOMPARE(scene.LineText(0, 0), QStringLiteral("0 / 0, N"));
+  QCOMPARE(scene.LineText(0, 0), QStringLiteral("0 → 0, N"));
   for (int s = 0; s < 12; ++s) QVERIFY(QRectF(QPointF(0, 0), scene.size()).contains(scene.StateRect(s)));
 }
 
@@ -364,7 +364,7 @@ void DiagramTest::followsLoadingConfirmingAndClosing() {
   QVERIFY(view->scene());
   QCOMPARE(view->scene()->title(), QStringLiteral("Definida aquí"));
   QCOMPARE(view->scene()->graph().edges.size(), std::size_t(1));
-  QCOMPARE(view->scene()->LineText(0, 0), QStringLiteral("1 / 1, P"));
+  QCOMPARE(view->scene()->LineText(0, 0), QStringLiteral("1 → 1, P"));
 
   // Closed, the window lays nothing out; opened again it shows the session as it is.
   QVERIFY(ActivateMain(h));
@@ -488,11 +488,14 @@ void DiagramTest::followsAutomaticModeAndAbort() {
            GridPlace({t.row, t.column}) == session.highlight();
   };
   std::set<int> states;
-  while (session.run().stepCount < 15) {
+  // Two rows on at each step, the machine is back where it started at step 6, where automatic
+  // mode stops: watched before.
+  while (session.run().stepCount < 5 && session.run().automatic) {
     QTest::qWait(5);
     QVERIFY(shown());
     states.insert(view->highlight().state);
   }
+  QVERIFY(session.run().automatic);
   QVERIFY(states.size() > 3);  // the run went through states, and the diagram with it
   h.click("Button2");  // "Manual"
   h.click("Button3");  // "Aborta proceso"
@@ -822,7 +825,7 @@ void DiagramTest::exportsSvgAndPng() {
     }
   }
   QCOMPARE(lines, 4);
-  for (const QString& line : {QStringLiteral("< / <, D"), QStringLiteral("1 / &, D"), QStringLiteral("> / >, P")}) {
+  for (const QString& line : {QStringLiteral("< → <, D"), QStringLiteral("1 → &, D"), QStringLiteral("> → >, P")}) {
     QVERIFY2(texts.contains(line), qPrintable(line));
   }
   QVERIFY(h.dialogs.empty());

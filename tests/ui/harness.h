@@ -215,7 +215,17 @@ inline MachineDefinition WalkerMachine() {
                      "Recorre la cadena");
 }
 
-// Never halts: stays on the first cell for ever.
+// Never halts and never comes back to where it was: counts up in binary on the blanks after the
+// input (the lowest digit first), so automatic mode goes on for as long as a test watches it.
+inline MachineDefinition EndlessMachine() {
+  return MakeMachine("Contador_sin_fin", "pqr", "01<>b", 'p', 'p',
+                     {{1, 1, "p, 0, D"}, {1, 2, "p, 1, D"}, {1, 4, "q, >, D"},
+                      {2, 1, "r, 1, I"}, {2, 2, "q, 0, D"}, {2, 5, "r, 1, I"},
+                      {3, 1, "r, 0, I"}, {3, 2, "r, 1, I"}, {3, 4, "q, >, D"}},
+                     "Cuenta sin fin");
+}
+
+// Never halts: stays on the first cell for ever (a cycle from its first step).
 inline MachineDefinition LoopMachine() {
   return MakeMachine("Bucle_eterno", "p", "01<>b", 'p', 'p',
                      {{1, 1, "p, 0, N"}, {1, 2, "p, 1, N"}});

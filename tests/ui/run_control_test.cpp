@@ -88,6 +88,11 @@ class RunControlTest : public QObject {
   void breakpointStopsTheTimerBeforeItsTransition();
   void runToTheEndStopsAtARepeatAndAtTheLimit();
   void menusOfTheTapeListAndGrid();
+  void automaticModeStopsInACycle();
+  void aNewRunShowsItsOwnStepZeroOnly();
+  void aRunToTheEndStaysInHand_data();
+  void aRunToTheEndStaysInHand();
+  void theHelpLeavesTheRunsLinesAsTheyWere();
 };
 
 // Forward by hand, back with Shift+F6 to step 0 and forward with F6 again: at every step the
@@ -252,6 +257,165 @@ void RunControlTest::menusOfTheTapeListAndGrid() {
   QCOMPARE(h.text("Label4"), QStringLiteral("0"));
   QCOMPARE(h.lines("ListBox1").size(), 1);
   QVERIFY(h.dialogs.empty());
+}
+
+// "Automático" looks for a configuration that comes back as Shift+F7 does: it stops there, in
+// manual mode, with the same condition and warning.
+void RunControlTest::automaticModeStopsInACycle() {
+  FormHarness h;
+  h.writeMachine(ShuttleMachine(), "");
+  h.start();
+  QVERIFY(h.activate());
+  h.click("Button8");
+  h.type("Edit22", QStringLiteral("0"));
+  h.click("Button10");
+  h.loadMachineAndInput(QStringLiteral("<0011>"));
+  h.click("Button4");
+  h.click("Button1");  // "Automático" is offered from the first step on
+  h.dialogs.clear();
+  h.click("Button2");
+  QTRY_COMPARE_WITH_TIMEOUT(h.text("Label50"), QStringLiteral("En ciclo"), 10000);
+  QCOMPARE(h.texts(),
+           QStringList{QStringLiteral("CUIDADO: La máquina repite en el paso 3 la configuración del paso 1 y no se detendrá")});
+  QCOMPARE(h.text("Label4"), QStringLiteral("3"));
+  QCOMPARE(h.lines("ListBox1").size(), 4);
+  QCOMPARE(h.text("Button2"), QStringLiteral("Automático"));
+  QVERIFY(h.get<QPushButton>("Button1")->isEnabled());
+  QTest::qWait(300);
+  QCOMPARE(h.text("Label4"), QStringLiteral("3"));
+  QCOMPARE(h.dialogs.size(), std::size_t(1));
+  h.click("Button1");
+  QCOMPARE(h.text("Label4"), QStringLiteral("4"));
+}
+
+// After a run that ended (and a machine closed and loaded again), "Inicia proceso" shows step 0
+// of the new run only: no state before it and no move yet.
+void RunControlTest::aNewRunShowsItsOwnStepZeroOnly() {
+  FormHarness h;
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  QVERIFY(h.activate());
+  h.loadMachineAndInput(QStringLiteral("<01>"));
+  h.click("Button4");
+  h.press(Qt::Key_F7, Qt::ShiftModifier);
+  QCOMPARE(h.text("Label10"), QStringLiteral("P"));
+  for (const bool reload : {false, true}) {
+    if (reload) {
+      h.click("Button13");  // the report
+      h.click("Button30");  // "Cierra"
+      h.loadMachineAndInput(QStringLiteral("<01>"));
+    } else {
+      h.loadInput(QStringLiteral("<01>"));
+    }
+    h.click("Button4");
+    QCOMPARE(h.text("Label3"), QStringLiteral("p"));
+    QVERIFY2(h.text("Label9").trimmed().isEmpty(), qPrintable(h.text("Label9")));
+    QVERIFY2(h.text("Label10").trimmed().isEmpty(), qPrintable(h.text("Label10")));
+    QCOMPARE(h.text("Label4"), QStringLiteral("0"));
+    h.press(Qt::Key_F7, Qt::ShiftModifier);
+  }
+}
+
+// Counts up in binary between the markers: no configuration ever comes back, and a run of the
+// largest step limit goes on for several slices.
+MachineDefinition CounterMachine() {
+  return MakeMachine("Contador", "pqh", "01<>b", 'p', 'h',
+                     {{1, 1, "p, 0, D"}, {1, 2, "p, 1, D"}, {1, 3, "p, <, D"}, {1, 4, "q, >, I"},
+                      {2, 1, "p, 1, D"}, {2, 2, "q, 0, I"}, {2, 3, "h, <, P"}});
+}
+
+enum RunToEndRoad { AbortedAtOnce, PressedAgain, ClosedAtOnce };
+
+void RunControlTest::aRunToTheEndStaysInHand_data() {
+  QTest::addColumn<int>("road");
+  QTest::newRow("F8 stops it at once") << int(AbortedAtOnce);
+  QTest::newRow("pressed again, it runs once") << int(PressedAgain);
+  QTest::newRow("closing the machine ends it") << int(ClosedAtOnce);
+}
+
+// Shift+F7 on a long run leaves the window in hand between its slices.
+void RunControlTest::aRunToTheEndStaysInHand() {
+  QFETCH(int, road);
+  FormHarness h;
+  h.writeMachine(CounterMachine(), "");
+  h.start();
+  QVERIFY(h.activate());
+  h.click("Button14");  // the notice, over the commands
+  h.click("Button8");
+  h.type("Edit23", QStringLiteral("65535"));
+  h.click("Button10");
+  h.loadMachineAndInput(QStringLiteral("<000000000000000000>"));
+  h.click("Button4");
+  h.dialogs.clear();
+  h.press(Qt::Key_F7, Qt::ShiftModifier);
+  const QString firstSlice = h.text("Label4");
+  QVERIFY2(firstSlice.toInt() > 0 && firstSlice.toInt() < 65535, qPrintable(firstSlice));
+  switch (road) {
+    case AbortedAtOnce:
+      h.press(Qt::Key_F8);
+      QCOMPARE(h.text("Label50"), QStringLiteral("Suspendida"));
+      QCOMPARE(h.texts(), QStringList{QStringLiteral("Proceso de simulación abortado")});
+      QTest::qWait(200);
+      QCOMPARE(h.text("Label4"), firstSlice);
+      QCOMPARE(h.lines("ListBox1").size(), firstSlice.toInt() + 1);
+      break;
+    case PressedAgain:
+      h.press(Qt::Key_F7, Qt::ShiftModifier);
+      h.press(Qt::Key_F7, Qt::ShiftModifier);
+      QTRY_COMPARE_WITH_TIMEOUT(h.text("Label50"), QStringLiteral("Límite"), 30000);
+      QTest::qWait(200);
+      QCOMPARE(h.text("Label4"), QStringLiteral("65535"));
+      // Once more: the list keeps the newest lines, as many as the session keeps.
+      h.press(Qt::Key_F7, Qt::ShiftModifier);
+      QTRY_COMPARE_WITH_TIMEOUT(h.text("Label4"), QStringLiteral("131070"), 30000);
+      {
+        const auto kept = [](std::size_t lines) {
+          return lines <= Session::kDescriptionLimit &&
+                 lines >= Session::kDescriptionLimit - Session::kDescriptionLimit / 16;
+        };
+        const QStringList shown = h.lines("ListBox1");
+        const std::deque<std::string>& lines = h.form().session().descriptions();
+        QVERIFY2(kept(lines.size()), qPrintable(QString::number(lines.size())));
+        QVERIFY2(kept(std::size_t(shown.size())), qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.last().toStdString(), lines.back());
+        // The newest lines of both are the same lines.
+        const std::size_t common = std::min<std::size_t>(lines.size(), shown.size());
+        QCOMPARE(shown[qsizetype(shown.size() - common)].toStdString(), lines[lines.size() - common]);
+      }
+      QVERIFY(h.dialogs.empty());
+      break;
+    case ClosedAtOnce:
+      h.click("Button30");
+      QCOMPARE(h.text("Label50"), QStringLiteral("Sin Datos"));
+      QCOMPARE(h.form().session().stepsToTakeBack(), std::size_t(0));
+      QVERIFY(h.form().session().descriptions().empty());
+      QTest::qWait(200);
+      QVERIFY(h.lines("ListBox1").isEmpty());
+      QVERIFY(h.dialogs.empty());
+      break;
+  }
+}
+
+// Showing the help and hiding it again brings back the run's lines, which the session kept.
+void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
+  FormHarness h;
+  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\n");
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  QVERIFY(h.activate());
+  h.click("Button14");
+  h.loadMachineAndInput(QStringLiteral("<0110>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button1");
+  const QStringList lines = h.lines("ListBox1");
+  QCOMPARE(lines.size(), 3);
+  h.click("Button12");
+  QCOMPARE(h.lines("ListBox1"), QStringList{QStringLiteral("AYUDA")});
+  h.click("Button12");
+  QCOMPARE(h.lines("ListBox1"), lines);
+  h.click("Button1");
+  QCOMPARE(h.lines("ListBox1").size(), 4);
 }
 
 QTEST_MAIN(RunControlTest)

@@ -155,7 +155,8 @@ void ShellTest::helpShownAndHidden() {
   QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
   QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Instrucciones de operación "));
   h.click("Button12");
-  QVERIFY(h.lines("ListBox1").isEmpty());
+  // Hidden again, the help gives the run's lines back.
+  QCOMPARE(h.lines("ListBox1"), QStringList{QStringLiteral("(00 p,<01>b,1)")});
   QCOMPARE(h.text("Button12"), QStringLiteral("Muestra ayuda"));
   QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Arbol de Descripciones Inst. "));
 }
@@ -173,7 +174,7 @@ void ShellTest::runStartedWhileHelpShown() {
   QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
   QCOMPARE(h.text("GroupBox4"), QStringLiteral(" Instrucciones de operación "));
   h.click("Button12");
-  QVERIFY(h.lines("ListBox1").isEmpty());
+  QCOMPARE(h.lines("ListBox1"), QStringList{QStringLiteral("(00 p,<01>b,1)")});
 }
 
 void ShellTest::exitConfirmationAnswers_data() {
@@ -412,7 +413,7 @@ void ShellTest::automaticCadence() {
   QFETCH(int, earliestMs);
   QFETCH(int, latestMs);
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start();
   h.click("Button8");
   h.type("Edit22", QString::number(interval));
@@ -443,7 +444,7 @@ void ShellTest::automaticCadence() {
 
 void ShellTest::automaticGoesOnBehindModalBox() {
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start(false);
   StartStepEveryTick(h);
   const auto before = h.form().runState().stepCount;
@@ -536,7 +537,7 @@ void ShellTest::disabledCommandsLookDisabled() {
 // Closing the machine ends its automatic run: nothing more steps and nothing is reported.
 void ShellTest::closingTheMachineEndsItsRun() {
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start();
   StartStepEveryTick(h);
   QTRY_VERIFY(h.form().runState().stepCount >= 4u);
@@ -552,7 +553,7 @@ void ShellTest::closingTheMachineEndsItsRun() {
 // an automatic run ends the run.
 void ShellTest::newInputLeavesNoUnstoppableRun() {
   FormHarness h;
-  h.writeMachine(LoopMachine(), "");
+  h.writeMachine(EndlessMachine(), "");
   h.start();
   h.click("Button14");
   StartStepEveryTick(h);

@@ -9,6 +9,7 @@
 #include "analysis/fit.h"
 #include "analysis/number_text.h"
 #include "session/session.h"
+#include "text/texts.h"
 #include "ui/design.h"
 #include "ui/diagram/diagram_scene.h"
 
@@ -44,12 +45,10 @@ ComplexityPicture ComplexityPicture::Of(const Session& session) {
   if (!session.fit()) return picture;
   picture.cubic = session.fit();
   const std::array<std::string, 4>& texts = session.fitTexts();
-  const auto text = [&](std::size_t k) { return QString::fromStdString(texts[k]).trimmed(); };
-  picture.formula = QStringLiteral("T(n) = %1·n³ + %2·n² + %3·n + %4").arg(text(0), text(1), text(2), text(3));
+  picture.formula = QString::fromUtf8(text::ComplexityFormula(texts));
   if (const std::optional<Session::Evaluation>& evaluation = session.lastEvaluation()) {
     picture.evaluation = std::make_pair(static_cast<double>(evaluation->n), evaluation->T);
-    picture.evaluationText = QStringLiteral("T(%1) = %2").arg(evaluation->n).arg(
-        QString::fromStdString(FormatFixed(evaluation->T, 4, 0)).trimmed());
+    picture.evaluationText = QString::fromUtf8(text::EvaluationText(evaluation->n, TimeValueText(evaluation->T))).simplified();
   }
   return picture;
 }

@@ -11,7 +11,7 @@
 #include "ui/codepage.h"
 #include "ui/design.h"
 #include "ui/diagram/diagram_engine_loader.h"
-#include "ui/texts.h"
+#include "text/texts.h"
 
 namespace mtsim {
 namespace {
@@ -78,8 +78,7 @@ DiagramScene::DiagramScene(const MachineDefinition& machine) : graph_(BuildState
     double width = 0;
     for (std::size_t t = 0; t < edge.transitions.size(); ++t) {
       const GraphTransition& transition = edge.transitions[t];
-      const QString line = FromCodePage(transition.read) + QStringLiteral(" / ") + FromCodePage(transition.write) +
-                           QStringLiteral(", ") + FromCodePage(transition.move);
+      const QString line = QString::fromUtf8(text::TransitionLabel(transition.read, transition.write, transition.move));
       labelLines_.push_back(line);
       width = std::max(width, boldMetrics.horizontalAdvance(line));
     }
@@ -177,8 +176,8 @@ QString DiagramScene::StateName(int state, bool current) const {
 QString DiagramScene::TransitionName(int edge, int transition, bool current, bool breakpoint) const {
   const GraphTransition& t = graph_.edges.at(static_cast<std::size_t>(edge)).transitions.at(transition);
   const GraphState& from = graph_.states[graph_.edges[edge].from];
-  return TransitionCellName(FromCodePage(from.state) + QStringLiteral(", ") + FromCodePage(t.read),
-                            FromCodePage(cells_[t.row][t.column]), current, false, breakpoint);
+  const std::string place = text::Shown(from.state) + ", " + text::Shown(t.read);
+  return QString::fromUtf8(text::TransitionCellName(place, text::Shown(cells_[t.row][t.column]), current, false, breakpoint));
 }
 
 QString DiagramScene::LineText(int edge, int transition) const {
