@@ -583,7 +583,9 @@ TEST_F(SessionTest, TheRunToTheEndStopsWhereAConfigurationComesBack) {
 // Automatic mode, driven tick by tick, from where the run stands; the report of the tick that
 // stopped it.
 StepReport TickUntilStopped(Session& session) {
-  if (!session.run().automatic) EXPECT_EQ(session.ToggleAutomatic().refusal, Session::Refusal::None);
+  if (!session.run().automatic) {
+    EXPECT_EQ(session.ToggleAutomatic().refusal, Session::Refusal::None);
+  }
   for (int guard = 0; guard < 100000 && session.run().automatic; ++guard) {
     if (std::optional<StepReport> tick = session.Tick(); tick && !session.run().automatic) return *tick;
   }

@@ -932,7 +932,8 @@ void LayoutTest::longStepCountsShowWhole() {
   h.click("Button4");
   QVERIFY(h.activate());
   h.press(Qt::Key_F7, Qt::ShiftModifier);
-  QCOMPARE(h.text("Label4"), steps);
+  // A long run to the end goes on in slices, the window answering between them.
+  QTRY_COMPARE_WITH_TIMEOUT(h.text("Label4"), steps, 30000);
   const auto* count = h.get<QLabel>("Label4");
   const auto* next = h.get<QLabel>("Label8");
   const int right = count->x() + count->fontMetrics().horizontalAdvance(steps);

@@ -140,13 +140,16 @@ void DiagramWindow::OpenBeside(QWidget& main, const std::vector<std::vector<QRec
 void DiagramWindow::SettleFrame() {
   if (!isVisible() || ++settleChecks_ > kSettleChecks) {
     settle_->stop();
+    focusKeeper_ = nullptr;
     return;
   }
-  // Where showing a window activates it all the same, the main window gets the keyboard back,
-  // once: afterwards the user may well choose this window. A window manager that kept the
-  // keyboard there may have put this one below it: up again.
-  if (focusKeeper_ && QApplication::activeWindow() == this) focusKeeper_->activateWindow();
-  focusKeeper_ = nullptr;
+  // Where showing a window activates it all the same (late, on a busy machine), the main window
+  // gets the keyboard back, once: afterwards the user may well choose this window. A window
+  // manager that kept the keyboard there may have put this one below it: up again.
+  if (focusKeeper_ && QApplication::activeWindow() == this) {
+    focusKeeper_->activateWindow();
+    focusKeeper_ = nullptr;
+  }
   if (settleChecks_ == 1) raise();
   const QMargins real = MarginsOf(*this);
   if (real == assumedMargins_) return;
