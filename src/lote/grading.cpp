@@ -239,21 +239,21 @@ struct GradeTarget {
 };
 
 // Machine files as given, and every .trn / .txt / .jff of a folder in name order. A path given that
-// holds no machine (a file of another kind, a folder without machines) has its row with the
-// reason; anything else found in a folder is left out with a warning on err. The cases file
-// itself is never graded.
+// holds no machine (one that is not there, a file of another kind, a folder without machines) has
+// its row with the reason; anything else found in a folder is left out with a warning on err. The
+// cases file itself is never graded.
 std::vector<GradeTarget> MachinesToGrade(const std::vector<fs::path>& targets,
                                          const fs::path& casesFile, std::ostream& err) {
   const auto skip = [&err](const fs::path& path, const char* why) {
     err << "aviso: se omite " << Quoted(path) << ": " << why << "\n";
   };
-  for (const fs::path& target : targets) {
-    std::error_code ec;
-    if (!fs::exists(fs::status(target, ec))) throw ReadError(target, "no existe");
-  }
   std::vector<GradeTarget> machines;
   for (const fs::path& target : targets) {
     std::error_code ec;
+    if (!fs::exists(fs::status(target, ec))) {
+      machines.push_back({target, "no existe"});
+      continue;
+    }
     if (!fs::is_directory(target, ec)) {
       machines.push_back({target, IsMachineName(target) ? "" : kNotAMachineFile});
       continue;
