@@ -476,7 +476,9 @@ TEST(JflapRules, CasesCompareJflapsTapeAndTakeTheEmptyWord) {
     WriteBytes(cases, row.line + "\n");
     const Ran ran = Lote({"prueba", vuelve.string(), cases.string()});
     EXPECT_EQ(ran.code, row.told.empty() ? kExitDone : kExitFailed) << row.name << ran.out << ran.err;
-    if (!row.told.empty()) EXPECT_NE(ran.out.find(row.told), std::string::npos) << row.name << ": " << ran.out;
+    if (!row.told.empty()) {
+      EXPECT_NE(ran.out.find(row.told), std::string::npos) << row.name << ": " << ran.out;
+    }
   }
 
   // What is not a JFLAP word or tape stops the command at its line.
@@ -545,12 +547,38 @@ TEST(JflapRules, RunsFitsAndDiagramsTakeJffMachines) {
     EXPECT_NE(dot.out.find("digraph"), std::string::npos) << row.name;
     EXPECT_EQ(dot.out, dotOfText.out) << row.name;
   }
-  // A word the tape cannot hold, or that is no JFLAP word, is refused before any run.
-  const fs::path pares = folder / "pares.jff";
-  const Ran tooLong = Lote({"ejecuta", pares.string(), std::string(24, 'a')});
-  EXPECT_EQ(tooLong.code, kExitUsage);
-  EXPECT_NE(tooLong.err.find("una palabra de JFLAP tiene de 1 a 23"), std::string::npos) << tooLong.err;
-  EXPECT_EQ(tooLong.out, "");
+  // A word the tape cannot hold, or that is no JFLAP word, is refused before any run; so is the
+  // empty word where no blank cell is left of the word (a tape of one cell starts no run).
+  const fs::path pares = folder / "pares.jff", once = folder / "once.jff";
+  WriteBytes(once, JflapXml(Eleven(), "turing", false));
+  struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    std::string told;
+  };
+  const std::vector<Refused> refused = {
+      {"a word past the cells", {"ejecuta", pares.string(), std::string(24, 'a')},
+       "ERROR: una palabra de JFLAP tiene de 1 a 23"},
+      {"a word past the cells, among good ones", {"ejecuta", pares.string(), "aa", std::string(24, 'a')},
+       "ERROR: una palabra de JFLAP tiene de 1 a 23"},
+      {"the empty word with no blank cell", {"ejecuta", once.string(), "ab", "λ"},
+       "ERROR: la palabra 'λ' no se puede escribir sin una celda en blanco a su izquierda\n"},
+      {"a fit with the empty word and no blank cell", {"complejidad", once.string(), "λ", "a", "aa", "aaa"},
+       "ERROR: la palabra 'λ' no se puede escribir sin una celda en blanco a su izquierda\n"},
+  };
+  for (const Refused& row : refused) {
+    const Ran ran = Lote(row.args);
+    EXPECT_EQ(ran.code, kExitUsage) << row.name;
+    EXPECT_EQ(ran.err.rfind(row.told, 0), 0u) << row.name << ": " << ran.err;
+    EXPECT_EQ(ran.out, "") << row.name;
+  }
+  // Graded, the same word gives the machine its row with the reason.
+  const fs::path cases = folder / "vacia.casos";
+  WriteBytes(cases, "a rechaza\nλ rechaza\n");
+  const Ran graded = Lote({"califica", cases.string(), once.string()});
+  EXPECT_EQ(graded.code, kExitDone) << graded.err;
+  EXPECT_EQ(graded.out, once.string() + ": ERROR: la palabra 'λ' de la línea 2 no se puede escribir sin "
+                                        "una celda en blanco a su izquierda\n");
 }
 
 // What a refusal quotes from a file: control characters as escapes, at most 40 characters.
