@@ -83,13 +83,11 @@ std::size_t ForEachCase(std::string_view content, const std::string& name, bool 
 
     CaseLine c;
     c.lineNumber = number;
+    c.jflap = jflapWords;
     if (jflapWords) {
       // A word of JFLAP goes on the tape after a blank cell and cell 0.
-      const std::optional<std::string> word = CodePageFromUtf8(fields[0]);
-      if (!word || word->size() > static_cast<std::size_t>(kTapeLength - 2)) {
-        throw fail("una palabra de JFLAP tiene de 1 a " + std::to_string(kTapeLength - 2) +
-                   " caracteres de Windows-1252: '" + ValidUtf8(fields[0]) + "'");
-      }
+      const std::optional<std::string> word = JflapWordOf(fields[0]);
+      if (!word) throw fail(JflapWordRule() + ": '" + ValidUtf8(fields[0]) + "'");
       c.input = *word;
     } else {
       try {
@@ -122,6 +120,17 @@ std::size_t ForEachCase(std::string_view content, const std::string& name, bool 
                                  Printable(text) + "'");
       } else if (field.starts_with("cinta=")) {
         once(c.tape.has_value(), "cinta");
+        if (jflapWords) {
+          // JFLAP's tape, as JFLAP shows it.
+          c.tape = JflapTapeOf(field.substr(6));
+          if (!c.tape) {
+            throw fail("la cinta de JFLAP debe tener de 1 a " + std::to_string(kTapeLength) +
+                       " caracteres de Windows-1252 o " +
+                       std::string(kJflapBlankShown) + " (un blanco), o ser " + kEmptyJflapWord +
+                       " (vacía): '" + Printable(text) + "'");
+          }
+          continue;
+        }
         const std::optional<std::string> tape = CodePageFromUtf8(field.substr(6));
         if (!tape || tape->empty() || tape->size() > static_cast<std::size_t>(kTapeLength)) {
           throw fail("la cinta debe tener de 1 a 25 caracteres de Windows-1252: '" +
@@ -172,6 +181,7 @@ void CasesSummary::Add(const CaseLine& c) {
     if (symbols.find(symbol) == std::string::npos) symbols += symbol;
   }
   if (!longest || c.input.size() > longest->input.size()) longest = c;
+  if (!shortest || c.input.size() < shortest->input.size()) shortest = c;
 }
 
 CasesFile ReadCasesFile(const fs::path& path, bool jflapWords) {

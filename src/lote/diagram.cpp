@@ -192,7 +192,7 @@ std::string SvgFromDot(const std::string& dot, const DotLimits& limits) {
 }
 
 int Diagrama(const fs::path& machine, Format format, std::ostream& out) {
-  const std::string dot = DiagramDot(ReadMachinePath(machine).machine);
+  const std::string dot = DiagramDot(ReadMachineToRun(machine, {}).file.machine);
   out << (format == Format::Svg ? SvgFromDot(dot) : dot);
   return kExitDone;
 }

@@ -25,15 +25,24 @@ json PointsValue(std::uint64_t hundredths) {
   return json(static_cast<double>(hundredths) / 100.0);
 }
 
+// A case's input and tapes for a reader: JFLAP's are shown as JFLAP shows them.
+std::string ShownInput(const CaseLine& c) {
+  return c.jflap && c.input.empty() ? std::string(kEmptyJflapWord) : Shown(c.input);
+}
+std::string ShownTape(const CaseLine& c, std::string_view tape) {
+  return c.jflap ? ShownJflapTape(tape) : Shown(tape);
+}
+
+// jflap: the mapping of a .jff machine, whose final tape is compared as JFLAP shows it.
 CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, const CaseLine& c,
-                   std::string_view input, std::uint32_t maxSteps) {
+                   std::string_view input, std::uint32_t maxSteps, const JflapMachine* jflap) {
   TestCaseTable cases;
   const WholeRun whole = RunWholeInput(machine, fast, input, maxSteps, cases);
   CaseResult result;
   result.line = &c;
   result.obtained = whole.verdict;
   result.steps = whole.run.stepCount;
-  result.tape = FinalTape(whole.tape);
+  result.tape = jflap ? jflap->JflapTape(whole.tape) : FinalTape(whole.tape);
   std::vector<std::string> why;
   const bool verdictMet = c.notHalting ? result.obtained == RunVerdict::Loops ||
                                              result.obtained == RunVerdict::Limit
@@ -55,7 +64,8 @@ CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, co
                   std::to_string(result.steps));
   }
   if (c.tape && result.tape != *c.tape) {
-    why.push_back("se esperaba la cinta " + Shown(*c.tape) + " y queda " + Shown(result.tape));
+    why.push_back("se esperaba la cinta " + ShownTape(c, *c.tape) + " y queda " +
+                  ShownTape(c, result.tape));
   }
   result.ok = why.empty();
   for (std::size_t k = 0; k < why.size(); ++k) result.why += (k ? "; " : "") + why[k];
@@ -65,12 +75,12 @@ CaseResult RunCase(const MachineDefinition& machine, const FastMachine& fast, co
 // What a student sees of a case: its input and what it obtained only when it is not hidden.
 std::string CaseName(const CaseLine& c) {
   return "línea " + std::to_string(c.lineNumber) + ": " +
-         (c.hidden ? std::string("caso oculto") : Shown(c.input) + " " + c.written);
+         (c.hidden ? std::string("caso oculto") : ShownInput(c) + " " + c.written);
 }
 std::string ObtainedText(const CaseResult& r) {
   if (r.line->hidden) return "oculto";
   return std::string(VerdictWord(r.obtained)) + " en " + std::to_string(r.steps) + " pasos" +
-         (r.line->tape ? ", cinta " + Shown(r.tape) : "");
+         (r.line->tape ? ", cinta " + ShownTape(*r.line, r.tape) : "");
 }
 // Why a case failed, as a student may read it.
 std::string FailureText(const CaseResult& r) {
@@ -85,17 +95,17 @@ json CaseObject(const MachineGrade& g, const CaseResult& r) {
   if (!c.hidden) {
     expected["pasos"] = c.steps ? json(*c.steps) : json(nullptr);
     expected["pasos_como_mucho"] = c.stepsAtMost;
-    expected["cinta"] = c.tape ? json(Shown(*c.tape)) : json(nullptr);
+    expected["cinta"] = c.tape ? json(ShownTape(c, *c.tape)) : json(nullptr);
   }
   return json{{"linea", c.lineNumber},
-              {"entrada", c.hidden ? json("oculto") : json(Shown(c.input))},
+              {"entrada", c.hidden ? json("oculto") : json(ShownInput(c))},
               {"oculto", c.hidden},
               {"esperado", expected},
               {"obtenido", c.hidden           ? json("oculto")
                            : g.error.empty() ? json(VerdictWord(r.obtained))
                                              : json(nullptr)},
               {"pasos", ran ? json(r.steps) : json(nullptr)},
-              {"cinta", ran ? json(Shown(r.tape)) : json(nullptr)},
+              {"cinta", ran ? json(ShownTape(c, r.tape)) : json(nullptr)},
               {"ok", r.ok},
               {"puntos", PointsValue(r.ok ? c.points : 0)},
               {"maximo", PointsValue(c.points)},
@@ -239,21 +249,21 @@ struct GradeTarget {
 };
 
 // Machine files as given, and every .trn / .txt / .jff of a folder in name order. A path given that
-// holds no machine (a file of another kind, a folder without machines) has its row with the
-// reason; anything else found in a folder is left out with a warning on err. The cases file
-// itself is never graded.
+// holds no machine (one that is not there, a file of another kind, a folder without machines) has
+// its row with the reason; anything else found in a folder is left out with a warning on err. The
+// cases file itself is never graded.
 std::vector<GradeTarget> MachinesToGrade(const std::vector<fs::path>& targets,
                                          const fs::path& casesFile, std::ostream& err) {
   const auto skip = [&err](const fs::path& path, const char* why) {
     err << "aviso: se omite " << Quoted(path) << ": " << why << "\n";
   };
-  for (const fs::path& target : targets) {
-    std::error_code ec;
-    if (!fs::exists(fs::status(target, ec))) throw ReadError(target, "no existe");
-  }
   std::vector<GradeTarget> machines;
   for (const fs::path& target : targets) {
     std::error_code ec;
+    if (!fs::exists(fs::status(target, ec))) {
+      machines.push_back({target, "no existe"});
+      continue;
+    }
     if (!fs::is_directory(target, ec)) {
       machines.push_back({target, IsMachineName(target) ? "" : kNotAMachineFile});
       continue;
@@ -315,9 +325,12 @@ LoadedMachine LoadMachine(const GradeTarget& target, const std::string& name,
       // A .jff machine takes JFLAP's words, laid on the tape as its mapping says; the symbols of
       // the words join its alphabet, so that a word it has no transition for is rejected.
       loaded.jflap = ReadJflapMachine(target.path, cases.symbols);
-      if (cases.longest && cases.longest->input.size() > static_cast<std::size_t>(loaded.jflap->longestWord)) {
-        throw CommandError("la palabra '" + Shown(cases.longest->input) + "' de la línea " +
-                           std::to_string(cases.longest->lineNumber) + " no cabe en la cinta");
+      for (const std::optional<CaseLine>& edge : {cases.longest, cases.shortest}) {
+        if (!edge) continue;
+        if (const std::optional<std::string> why = loaded.jflap->WordDoesNotFit(edge->input)) {
+          throw CommandError("la palabra '" + ShownInput(*edge) + "' de la línea " +
+                             std::to_string(edge->lineNumber) + " " + *why);
+        }
       }
       loaded.file = loaded.jflap->file;
     } else {
@@ -348,7 +361,8 @@ MachineGrade GradeLoaded(const LoadedMachine& loaded, const CaseList& forEachCas
   const FastMachine fast = PrecomputeMachine(machine);
   forEachCase([&](const CaseLine& c) {
     const std::string input = loaded.jflap ? loaded.jflap->TapeInput(c.input) : c.input;
-    const CaseResult result = RunCase(machine, fast, c, input, maxSteps);
+    const CaseResult result =
+        RunCase(machine, fast, c, input, maxSteps, loaded.jflap ? &*loaded.jflap : nullptr);
     if (result.ok) {
       ++grade.passed;
       grade.points += c.points;
@@ -475,12 +489,12 @@ int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
     switch (format) {
       case Format::Text:
         out << (r.ok ? "ok  " : "FALLA  ")
-            << (c.hidden ? std::string("caso oculto") : Shown(c.input) + " " + c.written)
+            << (c.hidden ? std::string("caso oculto") : ShownInput(c) + " " + c.written)
             << " (línea " << c.lineNumber << "): " << ObtainedText(r)
             << (r.ok ? "" : "; " + FailureText(r)) << "\n";
         break;
       case Format::Csv:
-        CsvRow(out, {std::to_string(c.lineNumber), c.hidden ? "oculto" : Shown(c.input),
+        CsvRow(out, {std::to_string(c.lineNumber), c.hidden ? "oculto" : ShownInput(c),
                      c.hidden ? ExpectedWord(c) : c.written,
                      c.hidden ? "oculto" : VerdictWord(r.obtained),
                      c.hidden ? "" : std::to_string(r.steps), r.ok ? "si" : "no",

@@ -902,4 +902,107 @@ JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_vie
   return ImportJflap(ReadJflapFile(path), path.string(), extraSymbols);
 }
 
+std::optional<std::string> JflapWordOf(std::string_view utf8) {
+  if (utf8 == kEmptyJflapWord) return std::string();
+  const std::optional<std::string> word = CodePageFromUtf8(utf8);
+  if (!word || word->empty() || word->size() > static_cast<std::size_t>(kTapeLength - 2)) {
+    return std::nullopt;
+  }
+  return word;
+}
+
+std::string JflapWordRule() {
+  return "una palabra de JFLAP tiene de 1 a " + std::to_string(kTapeLength - 2) +
+         " caracteres de Windows-1252, o es " + std::string(kEmptyJflapWord) + ", la palabra vacía";
+}
+
+std::optional<std::string> JflapMachine::WordDoesNotFit(std::string_view word) const {
+  if (word.size() > static_cast<std::size_t>(longestWord)) return "no cabe en la cinta";
+  // The window starts no run on a tape of one cell.
+  if (TapeInput(word).size() < 2) return "no se puede escribir sin una celda en blanco a su izquierda";
+  return std::nullopt;
+}
+
+std::string JflapMachine::JflapTape(const Tape& tape) const {
+  // Every symbol keeps its name but those renamed, which are given theirs back.
+  std::array<char, 256> jflapName{};
+  for (int k = 0; k < 256; ++k) jflapName[static_cast<std::size_t>(k)] = static_cast<char>(k);
+  for (int k = 0; k < 256; ++k) {
+    const char mapped = symbolFor[static_cast<std::size_t>(k)];
+    if (mapped != static_cast<char>(k)) jflapName[static_cast<unsigned char>(mapped)] = static_cast<char>(k);
+  }
+  // JFLAP shows its tape from the first written cell to the last; cell 0 is mtsim's own.
+  std::string cells;
+  for (std::size_t k = 1; k < tape.cells.size(); ++k) {
+    const char cell = tape.cells[k];
+    cells += cell == kBlank ? kJflapBlank : jflapName[static_cast<unsigned char>(cell)];
+  }
+  const std::size_t first = cells.find_first_not_of(kJflapBlank);
+  if (first == std::string::npos) return {};
+  return cells.substr(first, cells.find_last_not_of(kJflapBlank) - first + 1);
+}
+
+std::optional<std::string> JflapTapeOf(std::string_view utf8) {
+  if (utf8 == kEmptyJflapWord) return std::string();
+  std::string text(utf8);
+  // The blank is a byte no JFLAP symbol is (XML holds no NUL): the written one must not be there.
+  if (text.find(kJflapBlank) != std::string::npos) return std::nullopt;
+  for (std::size_t at = 0; (at = text.find(kJflapBlankShown, at)) != std::string::npos;) {
+    text.replace(at, std::string_view(kJflapBlankShown).size(), 1, kJflapBlank);
+    ++at;
+  }
+  const std::optional<std::string> tape = CodePageFromUtf8(text);
+  if (!tape || tape->empty() || tape->size() > static_cast<std::size_t>(kTapeLength)) {
+    return std::nullopt;
+  }
+  return tape;
+}
+
+std::string ShownJflapTape(std::string_view tape) {
+  if (tape.empty()) return kEmptyJflapWord;
+  std::string shown;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at <= tape.size(); ++at) {
+    if (at == tape.size() || tape[at] == kJflapBlank) {
+      shown += Shown(tape.substr(from, at - from));
+      if (at < tape.size()) shown += kJflapBlankShown;
+      from = at + 1;
+    }
+  }
+  return shown;
+}
+
+MachineToRun ReadMachineToRun(const std::filesystem::path& path,
+                              const std::vector<std::string>& arguments) {
+  MachineToRun run;
+  if (KindOfPath(path) != 'J') {
+    for (const std::string& text : arguments) run.inputs.push_back(InputFromArgument(text));
+    run.file = ReadMachinePath(path);
+    return run;
+  }
+  std::vector<std::string> words;
+  std::string symbols;
+  for (const std::string& text : arguments) {
+    const std::optional<std::string> word = JflapWordOf(text);
+    if (!word) throw CommandError(JflapWordRule() + ": '" + ValidUtf8(text) + "'");
+    for (const char c : *word) {
+      if (symbols.find(c) == std::string::npos) symbols += c;
+    }
+    words.push_back(*word);
+  }
+  // The symbols of the words join the alphabet, so that a word with symbols no transition reads
+  // is rejected, as JFLAP rejects it.
+  const JflapMachine jflap = ReadJflapMachine(path, symbols);
+  for (const std::string& word : words) {
+    if (const std::optional<std::string> why = jflap.WordDoesNotFit(word)) {
+      throw CommandError("la palabra '" + (word.empty() ? kEmptyJflapWord : Shown(word)) + "' " + *why);
+    }
+    run.inputs.push_back(jflap.TapeInput(word));
+  }
+  run.file = jflap.file;
+  // Named by its file, as a machine of mtsim is.
+  run.file.machine.name = path.stem().string();
+  return run;
+}
+
 }  // namespace mtsim::lote

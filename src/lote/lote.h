@@ -135,6 +135,7 @@ inline constexpr const char* kNotHaltingWord = "no_termina";
 struct CaseLine {
   int lineNumber = 0;
   std::string input;  // Windows-1252: the tape, or a word of JFLAP
+  bool jflap = false;  // the input is a word of JFLAP and the tape JFLAP's
   RunVerdict expected = RunVerdict::Accepts;
   bool notHalting = false;           // no_termina: bucle and limite both pass
   std::optional<std::uint32_t> steps;
@@ -166,6 +167,7 @@ struct CasesSummary {
   std::uint64_t maximum = 0;  // hundredths
   std::string symbols;
   std::optional<CaseLine> longest;
+  std::optional<CaseLine> shortest;
   void Add(const CaseLine& c);
 };
 
@@ -184,7 +186,7 @@ struct CaseResult {
   const CaseLine* line = nullptr;
   RunVerdict obtained = RunVerdict::Rejects;
   std::uint32_t steps = 0;
-  std::string tape;  // the final tape, Windows-1252
+  std::string tape;  // the final tape, Windows-1252 (for a JFLAP case, as JFLAP shows it)
   bool ok = false;
   std::string why;   // for a failed case, in Spanish
 };
@@ -253,7 +255,33 @@ struct JflapMachine {
   std::vector<std::string> notes;       // renamings and the tape's mapping, in Spanish
   // The mtsim input of a word (Windows-1252, JFLAP's symbols).
   std::string TapeInput(std::string_view word) const;
+  // Why a word cannot be run on this machine's tape, or nothing.
+  std::optional<std::string> WordDoesNotFit(std::string_view word) const;
+  // The tape as JFLAP shows it: from its first written cell to its last, in JFLAP's symbols,
+  // blanks inside as kJflapBlank; without cell 0 and the blank cell left of the word.
+  std::string JflapTape(const Tape& tape) const;
 };
+// How a cases file or an argument writes the empty word of JFLAP (and an empty JFLAP tape), and a
+// blank inside a JFLAP tape: JFLAP's own signs, outside Windows-1252, so never one of its symbols.
+inline constexpr const char* kEmptyJflapWord = "\xce\xbb";       // λ
+inline constexpr const char* kJflapBlankShown = "\xe2\x96\xa1";  // □
+inline constexpr char kJflapBlank = '\0';  // a JFLAP tape's blank, held
+// A word of JFLAP (UTF-8 in, Windows-1252 out), or nothing when it is not one; JflapWordRule says
+// what one is.
+std::optional<std::string> JflapWordOf(std::string_view utf8);
+std::string JflapWordRule();
+// A JFLAP tape as a cases file writes it, with kJflapBlank for its blanks; nothing when not one.
+std::optional<std::string> JflapTapeOf(std::string_view utf8);
+// A JFLAP tape for a reader (UTF-8).
+std::string ShownJflapTape(std::string_view tape);
+// The machine of ejecuta, complejidad and diagrama and the inputs given for it: tapes for a .trn or
+// .txt machine, JFLAP's words laid on the tape as its mapping says for a .jff one.
+struct MachineToRun {
+  MachineFile file;
+  std::vector<std::string> inputs;  // Windows-1252 tapes
+};
+MachineToRun ReadMachineToRun(const std::filesystem::path& path,
+                              const std::vector<std::string>& arguments);
 // extraSymbols (Windows-1252) join the alphabet as symbols no transition reads: the symbols of
 // the words a machine is tried on, so that it rejects them where JFLAP does. CommandError for
 // what cannot map.

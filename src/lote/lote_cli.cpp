@@ -246,8 +246,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
   RunCommand run;
   CLI::App* ejecuta = Command(app, "ejecuta", "Ejecuta la máquina sobre cada entrada");
-  ejecuta->add_option("MAQUINA", run.machine, "Archivo de la máquina (.trn o .txt)")->required();
-  ejecuta->add_option("ENTRADA", run.inputs, "Entradas con sus marcas, p. ej. \"<1011>\"")
+  ejecuta->add_option("MAQUINA", run.machine, "Archivo de la máquina (.trn, .txt o .jff)")->required();
+  ejecuta->add_option("ENTRADA", run.inputs, "Entradas con sus marcas, p. ej. \"<1011>\"; palabras de JFLAP para una .jff")
       ->required();
   ejecuta->add_flag("--traza", run.trace, "Muestra cada descripción instantánea y la configuración final");
   AddMaxSteps(ejecuta, maxSteps);
@@ -278,7 +278,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   FitCommand fit;
   std::string size;
   CLI::App* complejidad = Command(app, "complejidad", "Ajusta T(n) con cuatro entradas aceptadas");
-  complejidad->add_option("MAQUINA", fit.machine, "Archivo de la máquina (.trn o .txt)")->required();
+  complejidad->add_option("MAQUINA", fit.machine, "Archivo de la máquina (.trn, .txt o .jff)")->required();
   complejidad->add_option("ENTRADA", fit.inputs, "Cuatro entradas aceptadas")->required();
   complejidad->add_option("--calcula", size, "Evalúa T(n) para este tamaño (1 a 255), como \"Calcula\"")
       ->type_name("N");
@@ -302,7 +302,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
   fs::path drawn;
   std::string diagramFormat = "dot";
   CLI::App* diagrama = Command(app, "diagrama", "Escribe el diagrama de estados (DOT o SVG)");
-  diagrama->add_option("MAQUINA", drawn, "Archivo de la máquina (.trn o .txt)")->required();
+  diagrama->add_option("MAQUINA", drawn, "Archivo de la máquina (.trn, .txt o .jff)")->required();
   AddFormat(diagrama, diagramFormat, {"dot", "svg"});
   AddOutputFile(diagrama, outputFile);
 

@@ -118,7 +118,7 @@ MachineFile ReadMachineContent(const fs::path& path) {
   if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
   const char kind = KindOfPath(path);
   if (kind != 'B' && kind != 'T') {
-    throw ReadError(path, "la extensión debe ser .trn (binario) o .txt (texto)");
+    throw ReadError(path, "la extensión debe ser .trn (binario), .txt (texto) o .jff (JFLAP)");
   }
   MachineFile file;
   // As in a window just started or with its machine closed: slots beyond the counts hold '-'.

@@ -162,9 +162,7 @@ int Ejecuta(const RunCommand& command, std::ostream& out) {
   if (command.trace && command.format == Format::Csv) {
     throw CommandError("--traza no se puede usar con --formato csv");
   }
-  std::vector<std::string> inputs;
-  for (const std::string& text : command.inputs) inputs.push_back(InputFromArgument(text));
-  const MachineFile file = ReadMachinePath(command.machine);
+  const auto [file, inputs] = ReadMachineToRun(command.machine, command.inputs);
   const FastMachine fast = PrecomputeMachine(file.machine);
 
   const bool pretty = command.format == Format::Json;
@@ -209,10 +207,8 @@ int Ejecuta(const RunCommand& command, std::ostream& out) {
 }
 
 int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err) {
-  std::vector<std::string> inputs;
-  for (const std::string& text : command.inputs) inputs.push_back(InputFromArgument(text));
-  if (inputs.size() != 4) {
-    throw CommandError("hacen falta cuatro entradas y hay " + std::to_string(inputs.size()));
+  if (command.inputs.size() != 4) {
+    throw CommandError("hacen falta cuatro entradas y hay " + std::to_string(command.inputs.size()));
   }
   std::optional<int> size;
   if (command.calculate) {
@@ -225,7 +221,7 @@ int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err)
     }
     size = static_cast<int>(*value);
   }
-  const MachineFile file = ReadMachinePath(command.machine);
+  const auto [file, inputs] = ReadMachineToRun(command.machine, command.inputs);
   const FastMachine fast = PrecomputeMachine(file.machine);
 
   TestCaseTable cases;

@@ -338,14 +338,12 @@ TEST(Califica, GradesAFolderAndGoesOnPastADamagedFile) {
                           Example("Palindromo") + ": 3 de 3 casos, 4 de 4 puntos, 52 pasos\n");
 }
 
-TEST(Califica, AMissingPathIsExitTwo) {
+TEST(Califica, AMissingCasesFileIsExitTwo) {
   TempFolder folder;
-  const fs::path cases = folder / "casos.txt";
-  WriteBytes(cases, "<0110> acepta\n");
-  const Ran ran = Lote({"califica", cases.string(), Example("Palindromo"), (folder / "nadie.trn").string()});
+  const Ran ran = Lote({"califica", (folder / "casos.txt").string(), Example("Palindromo")});
   EXPECT_EQ(ran.code, kExitUsage);
   EXPECT_EQ(ran.out, "");
-  EXPECT_EQ(ran.err, "ERROR: no se puede leer '" + (folder / "nadie.trn").string() + "': no existe\n");
+  EXPECT_EQ(ran.err, "ERROR: no se puede leer '" + (folder / "casos.txt").string() + "': no existe\n");
 }
 
 // A path given that holds no machine is a student without grades, not a path left out: it has
@@ -371,6 +369,8 @@ TEST(Califica, EveryPathGivenHasItsRow) {
       {"a file of another kind", (folder / "notas.pdf").string(), "no es un archivo de máquina (.trn, .txt o .jff)"},
       {"a damaged machine", (folder / "VedOD-corto.trn").string(),
        "Máquina dañada: tiene 100 bytes y una máquina ocupa 3401"},
+      {"a path that is not there", (folder / "nadie.trn").string(), "no existe"},
+      {"a folder that is not there", (folder / "nadie").string(), "no existe"},
       {"a machine", Example("Palindromo"), ""},
   };
   std::vector<std::string> args = {"califica", cases.string()};

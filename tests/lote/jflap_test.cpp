@@ -41,9 +41,15 @@ const char* OutcomeName(Outcome o) {
 
 // JFLAP's rules: a tape without ends, blank on both sides of the word, the head on its first
 // symbol; it accepts as soon as the state is final and rejects where no transition applies.
-// Every symbol is one byte here.
-Outcome RunJflap(const Tm& tm, const std::string& word) {
+// Every symbol is one byte here. The tape keeps only its written cells.
+struct JflapEnd {
+  Outcome outcome = Outcome::Runs;
   std::map<long, char> tape;
+};
+
+JflapEnd RunJflapWhole(const Tm& tm, const std::string& word) {
+  JflapEnd end;
+  std::map<long, char>& tape = end.tape;
   for (std::size_t k = 0; k < word.size(); ++k) tape[static_cast<long>(k)] = word[k];
   int state = -1;
   for (const Tm::State& s : tm.states) {
@@ -52,7 +58,10 @@ Outcome RunJflap(const Tm& tm, const std::string& word) {
   long head = 0;
   for (int step = 0; step < 20000; ++step) {
     for (const Tm::State& s : tm.states) {
-      if (s.id == state && s.final) return Outcome::Accepts;
+      if (s.id == state && s.final) {
+        end.outcome = Outcome::Accepts;
+        return end;
+      }
     }
     const auto cell = tape.find(head);
     const std::string under = cell == tape.end() ? "" : std::string(1, cell->second);
@@ -60,7 +69,10 @@ Outcome RunJflap(const Tm& tm, const std::string& word) {
     for (const Tm::Move& m : tm.moves) {
       if (m.from == state && m.read == under) move = &m;
     }
-    if (!move) return Outcome::Rejects;
+    if (!move) {
+      end.outcome = Outcome::Rejects;
+      return end;
+    }
     if (move->write.empty()) {
       tape.erase(head);
     } else {
@@ -69,7 +81,22 @@ Outcome RunJflap(const Tm& tm, const std::string& word) {
     head += move->move == 'R' ? 1 : move->move == 'L' ? -1 : 0;
     state = move->to;
   }
-  return Outcome::Runs;
+  return end;
+}
+
+Outcome RunJflap(const Tm& tm, const std::string& word) { return RunJflapWhole(tm, word).outcome; }
+
+// The tape JFLAP shows at the end, as a cases file writes it (UTF-8): from the first written
+// cell to the last, □ for a blank between them, λ for none.
+std::string JflapTapeWritten(const Tm& tm, const std::string& word) {
+  const std::map<long, char> tape = RunJflapWhole(tm, word).tape;
+  if (tape.empty()) return "λ";
+  std::string written;
+  for (long k = tape.begin()->first; k <= tape.rbegin()->first; ++k) {
+    const auto cell = tape.find(k);
+    written += cell == tape.end() ? std::string("□") : Utf8FromCodePage(std::string(1, cell->second));
+  }
+  return written;
 }
 
 // mtsim's verdicts in JFLAP's terms: an abort is a rejection, a loop or the limit a run without
@@ -393,6 +420,165 @@ TEST(JflapRules, JffMachinesAreGradedWithJflapsWords) {
   EXPECT_EQ(mixed.code, kExitUsage);
   EXPECT_NE(mixed.err.find("no se pueden calificar con unos mismos casos máquinas .jff"), std::string::npos)
       << mixed.err;
+}
+
+// The tape a .jff machine's case expects is JFLAP's: the word's part of mtsim's tape, in JFLAP's
+// symbols, as the independent runner leaves it; λ is the empty word and the empty tape.
+TEST(JflapRules, CasesCompareJflapsTapeAndTakeTheEmptyWord) {
+  using S = Tm::State;
+  using M = Tm::Move;
+  std::vector<Machine> machines = JflapMachines();
+  // Erases the first a and writes a c in the blank left of the word: a blank inside the tape,
+  // and a written cell left of where the word began.
+  machines.push_back({"izquierda",
+                      {{S{0, "q0", true}, S{1, "q1"}, S{2, "q2", false, true}},
+                       {M{0, 1, "a", "", 'L'}, M{1, 2, "", "c", 'S'}}},
+                      "ab"});
+  TempFolder folder;
+  for (const Machine& row : machines) {
+    const fs::path jff = folder / (std::string(row.name) + ".jff");
+    WriteBytes(jff, JflapXml(row.tm, row.type, row.cr));
+    // The empty word needs a prefix of two cells, as an input has two characters at least.
+    const bool empty = ImportJflap(ReadBytes(jff), jff.string()).inputPrefix.size() >= 2;
+    std::string lines;
+    int count = 0;
+    for (const std::string& word : WordsUpTo(row.symbols, 3, empty)) {
+      const Outcome outcome = RunJflap(row.tm, word);
+      if (outcome == Outcome::Runs) continue;
+      lines += (word.empty() ? std::string("λ") : Utf8FromCodePage(word)) + " " +
+               (outcome == Outcome::Accepts ? "acepta" : "rechaza") +
+               " cinta=" + JflapTapeWritten(row.tm, word) + "\n";
+      ++count;
+    }
+    const fs::path cases = folder / (std::string(row.name) + ".casos");
+    WriteBytes(cases, lines);
+    const Ran ran = Lote({"prueba", jff.string(), cases.string()});
+    EXPECT_EQ(ran.code, kExitDone) << row.name << "\n" << lines << ran.out << ran.err;
+    EXPECT_NE(ran.out.find(std::to_string(count) + " correctos, 0 incorrectos"), std::string::npos)
+        << row.name << "\n" << ran.out;
+  }
+
+  // A tape that differs is told in JFLAP's symbols: vuelve's b is mtsim's B.
+  struct Row {
+    const char* name;
+    std::string line;
+    std::string told;  // in the reason, or "" when the case passes
+  };
+  const std::vector<Row> rows = {
+      {"a renamed symbol given back its name", "ba rechaza cinta=bb",
+       "se esperaba la cinta bb y queda ba"},
+      {"the empty word and tape", "λ rechaza cinta=λ", ""},
+      {"an empty tape expected, a word left", "ab acepta cinta=λ", "se esperaba la cinta λ y queda ab"},
+  };
+  const fs::path vuelve = folder / "vuelve.jff";
+  for (const Row& row : rows) {
+    const fs::path cases = folder / "uno.casos";
+    WriteBytes(cases, row.line + "\n");
+    const Ran ran = Lote({"prueba", vuelve.string(), cases.string()});
+    EXPECT_EQ(ran.code, row.told.empty() ? kExitDone : kExitFailed) << row.name << ran.out << ran.err;
+    if (!row.told.empty()) {
+      EXPECT_NE(ran.out.find(row.told), std::string::npos) << row.name << ": " << ran.out;
+    }
+  }
+
+  // What is not a JFLAP word or tape stops the command at its line.
+  const std::vector<Row> refused = {
+      {"an empty tape written with nothing", "a acepta cinta=", "línea 1: la cinta de JFLAP"},
+      {"a tape past the cells", "a acepta cinta=" + std::string(26, 'a'), "línea 1: la cinta de JFLAP"},
+      {"a word past the cells", std::string(24, 'a') + " acepta", "línea 1: una palabra de JFLAP"},
+  };
+  for (const Row& row : refused) {
+    const fs::path cases = folder / "malo.casos";
+    WriteBytes(cases, row.line + "\n");
+    const Ran ran = Lote({"prueba", vuelve.string(), cases.string()});
+    EXPECT_EQ(ran.code, kExitUsage) << row.name;
+    EXPECT_NE(ran.err.find(row.told), std::string::npos) << row.name << ": " << ran.err;
+  }
+}
+
+// ejecuta, complejidad and diagrama take a .jff machine through the same import, its inputs
+// JFLAP's words: the same as on the machine convierte writes, with the words laid on its tape.
+TEST(JflapRules, RunsFitsAndDiagramsTakeJffMachines) {
+  TempFolder folder;
+  const std::vector<Machine> machines = JflapMachines();
+  for (const Machine& row : {machines[0], machines[2]}) {
+    const fs::path jff = folder / (std::string(row.name) + ".jff");
+    WriteBytes(jff, JflapXml(row.tm, row.type, row.cr));
+    const fs::path text = folder / ("VedOD-" + std::string(row.name) + ".txt");
+    ASSERT_EQ(Lote({"convierte", jff.string(), text.string()}).code, kExitDone);
+    const JflapMachine mapping = ImportJflap(ReadBytes(jff), jff.string(), row.symbols);
+    const std::vector<std::string> words = WordsUpTo(row.symbols, 4, true);
+    std::vector<std::string> jflapArgs = {"ejecuta", jff.string(), "--formato", "jsonl"};
+    std::vector<std::string> tapes;
+    for (const std::string& word : words) {
+      jflapArgs.push_back(word.empty() ? "λ" : word);
+      tapes.push_back(mapping.TapeInput(word));
+    }
+    const Ran ran = Lote(jflapArgs);
+    ASSERT_EQ(ran.code, kExitDone) << row.name << ": " << ran.err;
+    std::vector<std::string> lines;
+    std::istringstream in(ran.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), words.size()) << row.name;
+    const std::vector<std::string> verdicts = MtsimVerdicts(text.string(), tapes);
+    for (std::size_t k = 0; k < words.size() && k < verdicts.size(); ++k) {
+      const std::string verdict = nlohmann::json::parse(lines[k])["resultado"].get<std::string>();
+      EXPECT_EQ(verdict, verdicts[k]) << row.name << " '" << words[k] << "'";
+      EXPECT_STREQ(OutcomeName(OutcomeOf(verdict)), OutcomeName(RunJflap(row.tm, words[k])))
+          << row.name << " '" << words[k] << "'";
+    }
+
+    const std::vector<std::string> fitWords = {row.symbols.substr(0, 1), std::string(2, row.symbols[0]),
+                                               std::string(4, row.symbols[0]), std::string(6, row.symbols[0])};
+    std::vector<std::string> fitArgs = {"complejidad", jff.string()}, fitTapes = {"complejidad", text.string()};
+    for (const std::string& word : fitWords) {
+      fitArgs.push_back(word);
+      fitTapes.push_back(mapping.TapeInput(word));
+    }
+    const Ran fit = Lote(fitArgs), fitOfText = Lote(fitTapes);
+    EXPECT_EQ(fit.code, fitOfText.code) << row.name;
+    EXPECT_EQ(fit.err, fitOfText.err) << row.name;
+    EXPECT_NE(fit.out, "") << row.name;
+    EXPECT_EQ(fit.out, fitOfText.out) << row.name;
+
+    const Ran dot = Lote({"diagrama", jff.string(), "--formato", "dot"});
+    const Ran dotOfText = Lote({"diagrama", text.string(), "--formato", "dot"});
+    EXPECT_EQ(dot.code, kExitDone) << row.name << ": " << dot.err;
+    EXPECT_NE(dot.out.find("digraph"), std::string::npos) << row.name;
+    EXPECT_EQ(dot.out, dotOfText.out) << row.name;
+  }
+  // A word the tape cannot hold, or that is no JFLAP word, is refused before any run; so is the
+  // empty word where no blank cell is left of the word (a tape of one cell starts no run).
+  const fs::path pares = folder / "pares.jff", once = folder / "once.jff";
+  WriteBytes(once, JflapXml(Eleven(), "turing", false));
+  struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    std::string told;
+  };
+  const std::vector<Refused> refused = {
+      {"a word past the cells", {"ejecuta", pares.string(), std::string(24, 'a')},
+       "ERROR: una palabra de JFLAP tiene de 1 a 23"},
+      {"a word past the cells, among good ones", {"ejecuta", pares.string(), "aa", std::string(24, 'a')},
+       "ERROR: una palabra de JFLAP tiene de 1 a 23"},
+      {"the empty word with no blank cell", {"ejecuta", once.string(), "ab", "λ"},
+       "ERROR: la palabra 'λ' no se puede escribir sin una celda en blanco a su izquierda\n"},
+      {"a fit with the empty word and no blank cell", {"complejidad", once.string(), "λ", "a", "aa", "aaa"},
+       "ERROR: la palabra 'λ' no se puede escribir sin una celda en blanco a su izquierda\n"},
+  };
+  for (const Refused& row : refused) {
+    const Ran ran = Lote(row.args);
+    EXPECT_EQ(ran.code, kExitUsage) << row.name;
+    EXPECT_EQ(ran.err.rfind(row.told, 0), 0u) << row.name << ": " << ran.err;
+    EXPECT_EQ(ran.out, "") << row.name;
+  }
+  // Graded, the same word gives the machine its row with the reason.
+  const fs::path cases = folder / "vacia.casos";
+  WriteBytes(cases, "a rechaza\nλ rechaza\n");
+  const Ran graded = Lote({"califica", cases.string(), once.string()});
+  EXPECT_EQ(graded.code, kExitDone) << graded.err;
+  EXPECT_EQ(graded.out, once.string() + ": ERROR: la palabra 'λ' de la línea 2 no se puede escribir sin "
+                                        "una celda en blanco a su izquierda\n");
 }
 
 // What a refusal quotes from a file: control characters as escapes, at most 40 characters.
