@@ -456,7 +456,7 @@ class PageTest(unittest.TestCase):
         lit = self.driver.execute_script(
             "const v = window.mtsimPage.session.view(); const cell = v.machine.cells[v.highlight.row - 1][v.highlight.column - 1];"
             "return [v.machine.symbols[v.highlight.column - 1], cell[3], cell[6]];")
-        self.assertEqual(red, [f"{lit[0]} / {lit[1]}, {lit[2]}"])
+        self.assertEqual(red, [f"{lit[0]} \u2192 {lit[1]}, {lit[2]}"])
         svg_text = self.driver.execute_script("return window.mtsimPage.diagram.svgText()")
         self.assertTrue(svg_text.startswith("<svg"), svg_text[:40])
         current = self.driver.execute_script("return window.mtsimPage.session.view().currentState")
