@@ -69,7 +69,7 @@ std::string Outcome(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::uint64_t capMegabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 160;
+  const std::uint64_t capMegabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 32;
   char pattern[] = "/tmp/bench-grading-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const fs::path folder = pattern;

@@ -1,6 +1,14 @@
 // The cases file of prueba and califica: one case a line.
-#include <charconv>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+
+#include "files/file_io.h"
 #include "lote/common.h"
 #include "model/code_page.h"
 
@@ -56,17 +64,22 @@ const char* ExpectedWord(const CaseLine& c) {
   return c.notHalting ? kNotHaltingWord : VerdictWord(c.expected);
 }
 
-std::size_t ForEachCase(std::string_view content, const std::string& name, bool jflapWords,
-                        const std::function<void(const CaseLine&)>& onCase) {
-  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  std::size_t count = 0;
-  int number = 0;
-  while (!content.empty()) {
-    ++number;
-    const std::size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+namespace {
+
+// The lines of a cases file handed over one at a time (without their '\n'), each case parsed
+// and passed on as soon as its line is whole.
+class CaseLines {
+ public:
+  CaseLines(const std::string& name, bool jflapWords,
+            const std::function<void(const CaseLine&)>& onCase)
+      : name_(name), jflapWords_(jflapWords), onCase_(onCase) {}
+
+  void Line(std::string_view line) {
+    const int number = ++number_;
+    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string& name = name_;
+    const bool jflapWords = jflapWords_;
     const auto fail = [&](const std::string& why) {
       // The reason may quote the line: shown printable whole.
       return CommandError(Printable("no se puede leer '" + name + "': línea " +
@@ -79,7 +92,7 @@ std::size_t ForEachCase(std::string_view content, const std::string& name, bool 
         break;
       }
     }
-    if (fields.empty()) continue;
+    if (fields.empty()) return;
 
     CaseLine c;
     c.lineNumber = number;
@@ -158,14 +171,38 @@ std::size_t ForEachCase(std::string_view content, const std::string& name, bool 
       if (k > 1) c.written += ' ';
       c.written += Printable(fields[k]);
     }
-    onCase(c);
-    ++count;
+    onCase_(c);
+    ++count_;
   }
-  if (count == 0) {
-    throw CommandError("no se puede leer '" + Printable(name) + "': no tiene ningún caso");
+
+  std::size_t Count() const {
+    if (count_ == 0) {
+      throw CommandError("no se puede leer '" + Printable(name_) + "': no tiene ningún caso");
+    }
+    return count_;
   }
-  return count;
+
+ private:
+  const std::string& name_;
+  bool jflapWords_;
+  const std::function<void(const CaseLine&)>& onCase_;
+  std::size_t count_ = 0;
+  int number_ = 0;
+};
+
+}  // namespace
+
+std::size_t ForEachCase(std::string_view content, const std::string& name, bool jflapWords,
+                        const std::function<void(const CaseLine&)>& onCase) {
+  CaseLines lines(name, jflapWords, onCase);
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    lines.Line(content.substr(0, end));
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+  }
+  return lines.Count();
 }
+
 
 std::vector<CaseLine> ParseCases(std::string_view content, const std::string& name,
                                  bool jflapWords) {
@@ -184,18 +221,127 @@ void CasesSummary::Add(const CaseLine& c) {
   if (!shortest || c.input.size() < shortest->input.size()) shortest = c;
 }
 
+// The bytes of a cases file, read from the start again for each pass: a regular file kept open,
+// or standard input written once to a temporary file that has no name from the moment it is
+// made, so that it goes away with the command whatever ends it.
+struct CasesSource {
+  fs::path path;
+  fileio::FileHandle file;
+
+  CommandError TooLarge() const {
+    return ReadError(path, "pasa de " + std::to_string(kMaxCasesFileBytes) +
+                               " bytes, más de lo que un archivo de casos puede ocupar");
+  }
+
+  // Calls onChunk with the file's bytes in order, at most kMaxCasesFileBytes of them.
+  template <typename OnChunk>
+  void Read(int fd, bool fromStart, OnChunk&& onChunk) const {
+    static constexpr std::size_t kChunk = 64 * 1024;
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
+    std::uint64_t total = 0;
+    for (;;) {
+      const ssize_t got = fromStart ? ::pread(fd, buffer.get(), kChunk, static_cast<off_t>(total))
+                                    : ::read(fd, buffer.get(), kChunk);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw ReadError(path, SystemReason(errno));
+      }
+      if (got == 0) return;
+      total += static_cast<std::uint64_t>(got);
+      if (total > kMaxCasesFileBytes) throw TooLarge();
+      onChunk(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+    }
+  }
+
+  std::size_t ForEachCase(const std::string& name, bool jflapWords,
+                          const std::function<void(const CaseLine&)>& onCase) const {
+    CaseLines lines(name, jflapWords, onCase);
+    std::string pending;  // the line not yet ended
+    Read(file.fd(), true, [&](std::string_view chunk) {
+      for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
+        if (pending.empty()) {
+          lines.Line(chunk.substr(0, end));
+        } else {
+          pending.append(chunk.substr(0, end));
+          lines.Line(pending);
+          pending.clear();
+        }
+        chunk.remove_prefix(end + 1);
+      }
+      pending.append(chunk);
+    });
+    if (!pending.empty()) lines.Line(pending);
+    return lines.Count();
+  }
+};
+
+namespace {
+
+// The user's file opened for reading, refused as the other files a user hands over are.
+fileio::FileHandle OpenCasesFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) throw ReadError(path, "no existe");
+  if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
+  fileio::FileHandle opened = fileio::OpenForReading(path);
+  if (!opened) throw ReadError(path, SystemReason(errno));
+  return opened;
+}
+
+// Standard input written whole to an unnamed temporary file.
+fileio::FileHandle SpooledStandardInput(const CasesSource& source) {
+  std::string pattern = (fs::temp_directory_path() / "mtsim-casos-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) throw ReadError(source.path, SystemReason(errno));
+  fileio::FileHandle spool(fd);
+  ::unlink(pattern.c_str());
+  struct stat status {};
+  if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uint64_t>(status.st_size) > kMaxCasesFileBytes) {
+    throw source.TooLarge();
+  }
+  source.Read(STDIN_FILENO, false, [&](std::string_view chunk) {
+    while (!chunk.empty()) {
+      const ssize_t written = ::write(fd, chunk.data(), chunk.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        throw ReadError(source.path, SystemReason(errno));
+      }
+      chunk.remove_prefix(static_cast<std::size_t>(written));
+    }
+  });
+  return spool;
+}
+
+}  // namespace
+
 CasesFile ReadCasesFile(const fs::path& path, bool jflapWords) {
   CasesFile file;
   file.name = path == "-" ? "entrada estándar" : path.string();
-  file.content = ReadUserFile(path, kMaxCasesFileBytes, "un archivo de casos");
   file.jflapWords = jflapWords;
+  auto source = std::make_shared<CasesSource>();
+  source->path = path;
+  if (path == "-") {
+    source->file = SpooledStandardInput(*source);
+  } else {
+    source->file = OpenCasesFile(path);
+    struct stat status {};
+    if (::fstat(source->file.fd(), &status) == 0 &&
+        static_cast<std::uint64_t>(status.st_size) > kMaxCasesFileBytes) {
+      throw source->TooLarge();
+    }
+  }
   // Read through once, so that a bad line stops the command before any machine is graded.
-  ForEachCase(file.content, file.name, jflapWords, [&file](const CaseLine& c) { file.Add(c); });
+  source->ForEachCase(file.name, jflapWords, [&file](const CaseLine& c) { file.Add(c); });
+  file.source = std::move(source);
   return file;
 }
 
 void CasesFile::ForEach(const std::function<void(const CaseLine&)>& onCase) const {
-  ForEachCase(content, name, jflapWords, onCase);
+  // The file may have been changed since it was checked: its cases must still be the ones counted.
+  if (source->ForEachCase(name, jflapWords, onCase) != count) {
+    throw CommandError("no se puede leer '" + Printable(name) + "': ha cambiado mientras se leía");
+  }
 }
 
 }  // namespace mtsim::lote

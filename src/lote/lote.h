@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -171,11 +172,12 @@ struct CasesSummary {
   void Add(const CaseLine& c);
 };
 
-// A cases file read and checked whole, its cases parsed again for each machine, so that a
+// A cases file checked through once, then read again line by line for each machine, so that a
 // grading keeps one case at a time however long the file is.
+struct CasesSource;
 struct CasesFile : CasesSummary {
   std::string name;
-  std::string content;
+  std::shared_ptr<const CasesSource> source;  // the open file, or standard input spooled to one
   bool jflapWords = false;
   void ForEach(const std::function<void(const CaseLine&)>& onCase) const;
 };

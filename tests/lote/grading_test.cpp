@@ -128,6 +128,27 @@ TEST(Prueba, PassesAndFailsWithTheirExitCodes) {
   EXPECT_NE(wrongSteps.out.find("se esperaban 13 pasos y son 14"), std::string::npos);
 }
 
+// A cases file is read a piece at a time: a case whose line straddles where one piece ends and
+// the next begins, after a BOM and CRLF line ends, is read as the whole text read at once reads it.
+TEST(Prueba, CasesAcrossTheReadingPiecesAreReadWhole) {
+  TempFolder folder;
+  for (const std::size_t filler : {65530u, 65533u, 65536u, 131070u}) {
+    std::string content = "\xEF\xBB\xBF# comentario\r\n";
+    while (content.size() < filler) content += "#" + std::string(std::min<std::size_t>(filler - content.size(), 99), 'x') + "\r\n";
+    content += "<0110> acepta 14 cinta=<xxxx> puntos=2\r\n<0111> rechaza\r\n<11> acepta pasos<=5";
+    const std::vector<CaseLine> whole = ParseCases(content, "casos.txt");
+    ASSERT_EQ(whole.size(), 3u);
+    const fs::path cases = folder / "casos.txt";
+    WriteBytes(cases, content);
+    const Ran ran = Lote({"prueba", Example("Palindromo"), cases.string(), "--formato", "csv"});
+    EXPECT_EQ(ran.code, kExitDone) << filler << ran.err << ran.out;
+    for (const CaseLine& c : whole) {
+      EXPECT_NE(ran.out.find(std::to_string(c.lineNumber) + "," + c.input + ","), std::string::npos)
+          << filler << ": line " << c.lineNumber << "\n" << ran.out;
+    }
+  }
+}
+
 // Each kind of expectation, on the Palindromo machine (<0110>: accepted in 14 steps, tape
 // <xxxx>), on a machine that accepts at once and on one that never halts.
 TEST(Prueba, EveryExpectationIsChecked) {
