@@ -32,6 +32,7 @@
 #include "model/state_graph.h"
 #include "ui/codepage.h"
 #include "ui/diagram/complexity_plot.h"
+#include "ui/session_signals.h"
 #include "ui/diagram/diagram_scene.h"
 #include "ui/diagram/diagram_view.h"
 #include "ui/diagram/diagram_window.h"
@@ -479,7 +480,6 @@ void DiagramTest::followsAutomaticModeAndAbort() {
   QCOMPARE(view->items().size(), std::size_t(12 + 120));
   h.click("Button4");
   h.click("Button1");
-  h.click("Button2");  // "Automático"
   const Session& session = h.form().session();
   const auto shown = [&] {
     const DiagramHighlight highlight = view->highlight();
@@ -487,17 +487,24 @@ void DiagramTest::followsAutomaticModeAndAbort() {
     return view->scene()->graph().states[highlight.state].state == session.run().currentState &&
            GridPlace({t.row, t.column}) == session.highlight();
   };
-  std::set<int> states;
-  // Two rows on at each step, the machine is back where it started at step 6, where automatic
-  // mode stops: watched before.
-  while (session.run().stepCount < 5 && session.run().automatic) {
-    QTest::qWait(5);
-    QVERIFY(shown());
-    states.insert(view->highlight().state);
-  }
-  QVERIFY(session.run().automatic);
+  // Each step as the timer makes it, however slowly the machine runs: two rows on at each step,
+  // the machine is back where it started at step 6, where automatic mode stops.
+  std::set<int> states{view->highlight().state};
+  bool allShown = shown();
+  bool automaticAtFive = false;
+  const QMetaObject::Connection watching = connect(
+      &h.form().sessionSignals(), &SessionSignals::stepApplied, view, [&] {
+        allShown = allShown && shown();
+        states.insert(view->highlight().state);
+        if (session.run().stepCount == 5) automaticAtFive = session.run().automatic;
+      });
+  h.click("Button2");  // "Automático"
+  QTRY_VERIFY_WITH_TIMEOUT(session.run().stepCount >= 5, 30000);
+  disconnect(watching);
+  QVERIFY(allShown);
+  QVERIFY(automaticAtFive);
   QVERIFY(states.size() > 3);  // the run went through states, and the diagram with it
-  h.click("Button2");  // "Manual"
+  if (session.run().automatic) h.click("Button2");  // "Manual", unless it stopped at the cycle
   h.click("Button3");  // "Aborta proceso"
   QCOMPARE(h.lastText(), QStringLiteral("Proceso de simulación abortado"));
   QVERIFY(!session.run().runStarted && session.highlightLit());
