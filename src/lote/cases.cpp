@@ -228,10 +228,7 @@ struct CasesSource {
   fs::path path;
   fileio::FileHandle file;
 
-  CommandError TooLarge() const {
-    return ReadError(path, "pasa de " + std::to_string(kMaxCasesFileBytes) +
-                               " bytes, más de lo que un archivo de casos puede ocupar");
-  }
+  CommandError TooLarge() const { return TooLargeError(path, kMaxCasesFileBytes, "un archivo de casos"); }
 
   // Calls onChunk with the file's bytes in order, at most kMaxCasesFileBytes of them.
   template <typename OnChunk>
@@ -277,17 +274,6 @@ struct CasesSource {
 
 namespace {
 
-// The user's file opened for reading, refused as the other files a user hands over are.
-fileio::FileHandle OpenCasesFile(const fs::path& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) throw ReadError(path, "no existe");
-  if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
-  fileio::FileHandle opened = fileio::OpenForReading(path);
-  if (!opened) throw ReadError(path, SystemReason(errno));
-  return opened;
-}
-
 // Standard input written whole to an unnamed temporary file.
 fileio::FileHandle SpooledStandardInput(const CasesSource& source) {
   std::string pattern = (fs::temp_directory_path() / "mtsim-casos-XXXXXX").string();
@@ -324,7 +310,7 @@ CasesFile ReadCasesFile(const fs::path& path, bool jflapWords) {
   if (path == "-") {
     source->file = SpooledStandardInput(*source);
   } else {
-    source->file = OpenCasesFile(path);
+    source->file = OpenUserFile(path);
     struct stat status {};
     if (::fstat(source->file.fd(), &status) == 0 &&
         static_cast<std::uint64_t>(status.st_size) > kMaxCasesFileBytes) {

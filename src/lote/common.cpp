@@ -169,22 +169,29 @@ std::string XmlText(std::string_view utf8) {
   return text;
 }
 
+fileio::FileHandle OpenUserFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) throw ReadError(path, "no existe");
+  if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
+  fileio::FileHandle opened = fileio::OpenForReading(path);
+  if (!opened) throw ReadError(path, SystemReason(errno));
+  return opened;
+}
+
+CommandError TooLargeError(const fs::path& path, std::uint64_t limit, const char* what) {
+  return ReadError(path, std::string("pasa de ") + std::to_string(limit) + " bytes, más de lo que " + what +
+                             " puede ocupar");
+}
+
 std::string ReadUserFile(const fs::path& path, std::uint64_t limit, const char* what) {
   fileio::FileHandle opened;
   int fd = STDIN_FILENO;
   if (path != "-") {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (!fs::exists(status)) throw ReadError(path, "no existe");
-    if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
-    opened = fileio::OpenForReading(path);
-    if (!opened) throw ReadError(path, SystemReason(errno));
+    opened = OpenUserFile(path);
     fd = opened.fd();
   }
-  const auto tooLarge = [&] {
-    return ReadError(path, std::string("pasa de ") + std::to_string(limit) + " bytes, más de lo que " +
-                               what + " puede ocupar");
-  };
+  const auto tooLarge = [&] { return TooLargeError(path, limit, what); };
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
       static_cast<std::uint64_t>(status.st_size) > limit) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "files/file_io.h"
 #include "lote/lote.h"
 
 namespace mtsim::lote {
@@ -48,6 +49,11 @@ void CsvRow(std::ostream& out, const std::vector<std::string>& fields);
 // character references, so that an attribute keeps them.
 std::string XmlText(std::string_view utf8);
 
+// A regular file a user hands over, opened for reading without blocking; CommandError naming it
+// when it does not exist, is no regular file or cannot be opened.
+fileio::FileHandle OpenUserFile(const std::filesystem::path& path);
+// "pasa de N bytes, más de lo que <what> puede ocupar", naming the file.
+CommandError TooLargeError(const std::filesystem::path& path, std::uint64_t limit, const char* what);
 // The bytes of a regular file of at most `limit` bytes, opened without blocking; "-" is the
 // standard input. CommandError naming it otherwise.
 std::string ReadUserFile(const std::filesystem::path& path, std::uint64_t limit,
