@@ -130,7 +130,6 @@ inline constexpr std::string_view kBreakpointCommand = "Punto de parada";
 inline constexpr std::string_view kDiagramCommand = "Diagrama de estados";
 inline constexpr std::string_view kShortcutPrefix = "Atajo: ";
 inline constexpr std::string_view kCatalogueHint = "Elija con las flechas y cargue con Enter";
-inline constexpr std::string_view kWindowCaption = " Dorevadev od Arodiru de Zivodi / Vers. 1.a (Beta)";
 
 // The definition "Ejemplo" fills in.
 struct ExampleDefinition {

@@ -180,7 +180,7 @@ void TForm1::Button29Click() {
   if (!CheckGrid(grid)) return;
   // A machine the file would give back otherwise is not stored at all.
   if (const std::string refusal = session_.StoreRefusal(grid); !refusal.empty()) {
-    ShowMessage(QStringLiteral("Máquina NO pudo ser resguardada: ") + QString::fromStdString(refusal));
+    ShowMessage(QString::fromUtf8(text::kMachineNotStored) + QStringLiteral(": ") + QString::fromStdString(refusal));
     return;
   }
   // A new machine does not silently take the place of a stored one.
