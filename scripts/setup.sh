@@ -46,8 +46,16 @@ if ((${#missing[@]} > 0)); then
     exit 1
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A machine whose last install was cut short refuses every new one until dpkg finishes it.
+  dpkg --configure -a
+  apt_options=(-o DPkg::Lock::Timeout=600)
+  apt-get "${apt_options[@]}" update -qq
+  if ! apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
+    # Broken dependencies left by an earlier install are mended once, then the install is tried again.
+    dpkg --configure -a
+    apt-get "${apt_options[@]}" install -y -qq -f --no-install-recommends
+    apt-get "${apt_options[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+  fi
 fi
 
 if [[ ${1:-} == --tests ]]; then
