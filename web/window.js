@@ -835,7 +835,9 @@ export class MainWindow {
   async Button27Click() { await this.showComplexityFit(); }
 
   async Button15Click() {
-    const result = this.call('calculate', this.c.Edit36.value);
+    // The browser's language stands for the system's, whose separator the desktop reads with.
+    const separator = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
+    const result = this.call('calculate', this.c.Edit36.value, separator ? separator.value : '.');
     if (result.value !== undefined) this.setText(this.c.Label70, result.value);
   }
 

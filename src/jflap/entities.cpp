@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jflap/element_tree.h"
+#include "model/code_page.h"
 
 namespace mtsim::jflap {
 
@@ -268,7 +269,81 @@ class Scanner {
   std::uint64_t indirect_ = 0;
 };
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::optional<std::string> FromUtf16(std::string_view bytes, bool bigEndian) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  const auto unit = [&](std::size_t k) {
+    const auto a = static_cast<unsigned char>(bytes[k]), b = static_cast<unsigned char>(bytes[k + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  for (std::size_t k = 0; k < bytes.size(); k += 2) {
+    char32_t c = unit(k);
+    if (c >= 0xDC00 && c < 0xE000) return std::nullopt;
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (k + 3 >= bytes.size()) return std::nullopt;
+      const char32_t low = unit(k + 2);
+      if (low < 0xDC00 || low >= 0xE000) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      k += 2;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// The encoding the XML declaration names, in lower case; empty without one.
+std::string DeclaredEncoding(std::string_view text) {
+  if (!text.starts_with("<?xml")) return {};
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  const std::size_t named = declaration.find("encoding");
+  if (named == std::string_view::npos) return {};
+  const std::size_t open = declaration.find_first_of("\"'", named);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = declaration.find(declaration[open], open + 1);
+  std::string name(declaration.substr(open + 1, close == std::string_view::npos ? 0 : close - open - 1));
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return name;
+}
+
 }  // namespace
+
+std::optional<std::string> DocumentAsUtf8(std::string_view bytes) {
+  if (bytes.starts_with("\xFE\xFF")) return FromUtf16(bytes.substr(2), true);
+  if (bytes.starts_with("\xFF\xFE")) return FromUtf16(bytes.substr(2), false);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const std::string encoding = DeclaredEncoding(bytes);
+  if (encoding == "iso-8859-1" || encoding == "latin1") {
+    std::string out;
+    for (const char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+  }
+  const bool ascii = encoding == "us-ascii";
+  if (!encoding.empty() && encoding != "utf-8" && !ascii) return std::nullopt;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (ascii && static_cast<unsigned char>(bytes[at]) >= 0x80) return std::nullopt;
+    if (!NextCodePoint(bytes, at)) return std::nullopt;
+  }
+  return std::string(bytes);
+}
 
 std::optional<std::string> EntityRefusal(std::string_view utf8) {
   Scanner scanner(utf8);
