@@ -122,7 +122,7 @@ export class DiagramView {
         const text = svg('text', {
           x: labelX, y: labelY - (edge.transitions.length - 1 - i) * 13, 'font-size': 11, 'text-anchor': 'middle',
           fill: '#000000', 'paint-order': 'stroke', stroke: '#ffffff', 'stroke-width': 3,
-        }, fill(this.T.diagram.edgeLabel, t.read, t.write, t.move));
+        }, t.label);
         group.appendChild(text);
         return text;
       });
@@ -130,7 +130,7 @@ export class DiagramView {
       this.edgeParts[e] = { path, lines };
     });
     this.stateParts = graph.states.map((state) => {
-      const group = svg('g', { class: 'state', role: 'img', 'aria-label': this.T.readers.stateNode(state.name, state.initial, state.final) });
+      const group = svg('g', { class: 'state', role: 'img', 'aria-label': this.T.readers.stateNode(state.name, state.initial, state.final, false) });
       const circle = svg('circle', { cx: state.x, cy: state.y, r, fill: '#ffffff', stroke: '#000080', 'stroke-width': 1.5 });
       group.appendChild(circle);
       if (state.final) group.appendChild(svg('circle', { cx: state.x, cy: state.y, r: r - 4, fill: 'none', stroke: '#000080', 'stroke-width': 1.2 }));
@@ -161,7 +161,7 @@ export class DiagramView {
       this.stateParts.forEach(({ circle, group, state }) => {
         const on = state.name === current;
         circle.setAttribute('fill', on ? YELLOW : '#ffffff');
-        group.setAttribute('aria-label', this.T.readers.stateNode(state.name, state.initial, state.final) + (on ? this.T.readers.active : ''));
+        group.setAttribute('aria-label', this.T.readers.stateNode(state.name, state.initial, state.final, on));
       });
       this.litState = current;
     }
@@ -220,7 +220,7 @@ export class DiagramView {
       }
       for (const c of cases) {
         root.appendChild(svg('circle', { cx: X(c.n), cy: Y(c.T), r: 3.5, fill: '#000080' }));
-        root.appendChild(svg('text', { x: X(c.n) + 5, y: Y(c.T) - 5, 'font-size': 10 }, fill(this.T.diagram.point, c.n, c.T)));
+        root.appendChild(svg('text', { x: X(c.n) + 5, y: Y(c.T) - 5, 'font-size': 10 }, c.label));
       }
     }
     this.curve.replaceChildren(root);

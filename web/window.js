@@ -78,7 +78,7 @@ export class MainWindow {
     list.append(this.listSpacer, this.listRows);
     list.addEventListener('scroll', () => this.renderListRows());
     const catalogue = this.c.ListBox2;
-    catalogue.setAttribute('aria-label', this.T.captions.catalogueCaption.trim());
+    catalogue.setAttribute('aria-label', this.T.readers.captionOf(this.c.GroupBox3.querySelector('.caption').textContent));
   }
 
   lineCount() {
@@ -321,7 +321,9 @@ export class MainWindow {
   renderCondition(view) {
     const text = this.T.conditions[view.condition];
     this.setText(this.c.Label50, text);
-    if (this.lastCondition !== null && this.lastCondition !== text) this.announce(`${this.T.captions.conditionCaption}: ${text}`);
+    if (this.lastCondition !== null && this.lastCondition !== text) {
+      this.announce(this.T.readers.value(this.c.Label49.textContent, text));
+    }
     this.lastCondition = text;
   }
 
@@ -445,8 +447,7 @@ export class MainWindow {
   setMachineCaption(withName) {
     const caption = this.c.GroupBox5.querySelector('.caption');
     const name = this.session.view().machine.name;
-    caption.textContent = withName ? this.T.captions.machineCaption + this.T.captions.machineOf + name
-                                   : this.T.captions.machineCaption;
+    caption.textContent = this.T.machineCaption(withName, name);
   }
 
   // ------------------------------------------------------------------------ refusals, steps
@@ -895,10 +896,14 @@ export class MainWindow {
     if (this.listMode === 'run' && count > 0) this.announce(this.session.lines(count - 1, 1)[0]);
   }
 
+  // A name is asked of the core only when what it names changed: a step changes a cell or two.
   nameTapeCells() {
     this.tapeCells.forEach((cell, k) => {
-      const name = this.T.readers.tapeCell(k, cell.value, k === this.shownHead);
-      if (cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
+      const head = k === this.shownHead;
+      if (cell.namedValue === cell.value && cell.namedHead === head) return;
+      cell.namedValue = cell.value;
+      cell.namedHead = head;
+      cell.setAttribute('aria-label', this.T.readers.tapeCell(k, cell.value, head));
     });
   }
 
@@ -906,8 +911,10 @@ export class MainWindow {
     const c = this.c;
     for (const [title, value] of [['Label1', 'Label3'], ['Label47', 'Label9'], ['Label2', 'Label11'],
                                   ['Label48', 'Label4'], ['Label8', 'Label10'], ['Label49', 'Label50']]) {
-      const name = this.T.readers.value(c[title].textContent, c[value].textContent);
-      if (c[value].getAttribute('aria-label') !== name) c[value].setAttribute('aria-label', name);
+      const shown = c[value].textContent;
+      if (c[value].namedValue === shown) continue;
+      c[value].namedValue = shown;
+      c[value].setAttribute('aria-label', this.T.readers.value(c[title].textContent, shown));
       c[value].setAttribute('role', 'status');
     }
   }

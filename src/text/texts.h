@@ -117,6 +117,19 @@ std::string ValueName(std::string_view caption, std::string_view value);
 // "Condición : " give "Estado final" and "Condición".
 std::string CaptionOf(std::string_view designed);
 
+// A state of a diagram for a reader: "Estado p, inicial, final, actual".
+std::string StateNodeName(std::string_view state, bool initial, bool final, bool current);
+
+// --- the T(n) curve ------------------------------------------------------------------------------
+inline constexpr std::string_view kComplexityTitle = "Complejidad temporal";
+inline constexpr std::string_view kCurveUnfitted = "T(n): se ajusta con 4 casos de prueba";
+inline constexpr std::string_view kCurveWithoutCases =
+    "Sin casos de prueba: cada corrida aceptada registra uno (n, T)";
+inline constexpr std::string_view kSizeAxis = "n: tamaño de la entrada (símbolos)";
+inline constexpr std::string_view kTimeAxis = "T: tiempo (pasos)";
+// A recorded case as the curve marks it: "(5, 42)".
+std::string CasePointLabel(int n, std::uint32_t T);
+
 // --- captions the window changes ------------------------------------------------------------
 // The grid's title, with the machine's name when one is on show.
 std::string MachineCaption(bool withName, std::string_view name);

@@ -478,6 +478,7 @@ class WebSession {
       val one = val::object();
       one.set("n", session_.cases().cases[i].n);
       one.set("T", session_.cases().cases[i].T);
+      one.set("label", text::CasePointLabel(session_.cases().cases[i].n, session_.cases().cases[i].T));
       cases.call<void>("push", one);
     }
     out.set("cases", cases);
@@ -713,6 +714,7 @@ class WebSession {
         l.set("read", Shown(label.read));
         l.set("write", Shown(label.write));
         l.set("move", Shown(label.move));
+        l.set("label", text::TransitionLabel(label.read, label.write, label.move));
         labels.call<void>("push", l);
       }
       one.set("transitions", labels);
@@ -738,6 +740,12 @@ EMSCRIPTEN_BINDINGS(mtsim) {
   using namespace mtsim;
   emscripten::function("design", &Design);
   emscripten::function("texts", &WindowTexts);
+  emscripten::function("tapeCellName", &TapeCellName);
+  emscripten::function("gridCellName", &GridCellName);
+  emscripten::function("valueName", &ValueName);
+  emscripten::function("captionOf", &CaptionOf);
+  emscripten::function("stateNodeName", &StateNodeName);
+  emscripten::function("machineCaption", &MachineCaption);
   emscripten::class_<WebSession>("Session")
       .constructor<const std::string&>()
       .function("startUp", &WebSession::StartUp)
