@@ -21,9 +21,11 @@ constexpr std::uint64_t kHuge = std::uint64_t{1} << 62;
 constexpr std::size_t kDeepestEntity = 256;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// What may stand in a name: the ASCII letters, digits and ".-_:", and any character past ASCII
+// (the parser refuses the ones XML does not allow).
 bool IsNameChar(char c) {
-  return !IsBlank(c) && c != ';' && c != '&' && c != '%' && c != '<' && c != '>' && c != '"' &&
-         c != '\'' && c != '=' && c != '[' && c != ']' && c != '/';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-' || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 struct Entity {
