@@ -10,15 +10,28 @@ import { pageTexts } from './page_texts.js';
 import { dialogs, shownBoxes } from './dialogs.js';
 import { importJflap } from './jflap.js';
 
+// The diagram beside the window takes at least this, or this share of the browser's width.
+const DIAGRAM_WIDTH = 400;
+const DIAGRAM_SHARE = 0.3;
+const GAP = 8;
+
+// The designed window scaled to fit; the diagram beside it while the window keeps half its designed
+// size there, below it otherwise (a phone), the zone then scrolling.
 function fitToBrowser(frame, design) {
   const bar = document.getElementById('barra');
+  const zone = document.getElementById('zona');
   const diagram = document.getElementById('diagrama');
-  const besideWidth = diagram.hidden ? 0 : diagram.offsetWidth + 8;
-  const room = {
-    width: window.innerWidth - besideWidth - 8,
-    height: window.innerHeight - bar.offsetHeight - 8,
-  };
-  const scale = Math.max(0.3, Math.min(room.width / design.window.width, room.height / design.window.height));
+  const height = window.innerHeight - bar.offsetHeight - GAP;
+  const fit = (width) => Math.max(0.3, Math.min(width / design.window.width, height / design.window.height));
+  const diagramWidth = Math.max(DIAGRAM_WIDTH, Math.round(window.innerWidth * DIAGRAM_SHARE));
+  const besideRoom = window.innerWidth - diagramWidth - 3 * GAP;
+  const beside = !diagram.hidden && fit(besideRoom) >= 0.5;
+  const stacked = !diagram.hidden && !beside;
+  const scale = beside ? fit(besideRoom) : fit(window.innerWidth - 2 * GAP);
+  zone.classList.toggle('apilada', stacked);
+  zone.style.height = `${height}px`;
+  diagram.style.width = beside ? `${window.innerWidth - design.window.width * scale - 3 * GAP}px` : '';
+  diagram.style.maxHeight = beside ? `${height - GAP}px` : '';
   frame.style.transform = `scale(${scale})`;
   frame.parentElement.style.width = `${design.window.width * scale}px`;
   frame.parentElement.style.height = `${design.window.height * scale}px`;

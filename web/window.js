@@ -62,6 +62,7 @@ export class MainWindow {
   }
 
   call(name, ...args) {
+    this.freshRunView = null;
     const result = this.session[name](...args);
     if (!result.ok) throw new Error(result.error);
     return result;
@@ -93,35 +94,59 @@ export class MainWindow {
     return [];
   }
 
-  // Only the lines in sight are made: a list of 65,535 lines costs what a short one does.
-  renderListRows() {
-    const list = this.c.ListBox1;
+  // The list's height inside its borders, which the design fixes: read once, as reading it asks
+  // the browser for a layout.
+  listClientHeight() {
+    if (!this.listHeight) this.listHeight = this.c.ListBox1.clientHeight;
+    return this.listHeight;
+  }
+
+  linesInSight() { return Math.ceil(this.listClientHeight() / LINE_HEIGHT) + 4; }
+
+  // Only the lines in sight are made, and a row stays with its line while the line is in sight:
+  // a list of 65,535 lines costs what a short one does, and a step changes a row or two.
+  renderListRows(first = Math.max(0, Math.floor(this.c.ListBox1.scrollTop / LINE_HEIGHT) - 2)) {
     const count = this.lineCount();
-    this.listSpacer.style.height = `${count * LINE_HEIGHT}px`;
-    const first = Math.max(0, Math.floor(list.scrollTop / LINE_HEIGHT) - 2);
-    const visible = Math.ceil(list.clientHeight / LINE_HEIGHT) + 4;
-    const lines = this.linesAt(first, visible);
-    this.listRows.style.top = `${first * LINE_HEIGHT}px`;
-    const rows = this.listRows.children;
-    while (rows.length > lines.length) this.listRows.lastChild.remove();
+    const height = `${count * LINE_HEIGHT}px`;
+    if (this.listSpacer.style.height !== height) this.listSpacer.style.height = height;
+    const inSight = this.linesInSight();
+    const lines = this.linesAt(first, inSight);
+    const box = this.listRows;
+    const shift = first - (this.rowsFirst ?? first);
+    if (shift > 0 && shift < inSight) {
+      for (let k = 0; k < shift && box.firstChild; k++) box.firstChild.remove();
+    } else if (shift < 0 && -shift < inSight) {
+      for (let k = 0; k < -shift; k++) box.prepend(this.newListRow());
+    }
+    this.rowsFirst = first;
+    while (box.children.length > lines.length) box.lastChild.remove();
+    while (box.children.length < lines.length) box.appendChild(this.newListRow());
+    const top = `${first * LINE_HEIGHT}px`;
+    if (box.style.top !== top) box.style.top = top;
+    const rows = box.children;
+    const size = String(count);
     lines.forEach((line, i) => {
-      let row = rows[i];
-      if (!row) {
-        row = document.createElement('div');
-        row.className = 'listline';
-        row.setAttribute('role', 'option');
-        this.listRows.appendChild(row);
-      }
+      const row = rows[i];
       if (row.textContent !== line) row.textContent = line;
-      if (row.ariaPosInSet !== String(first + i + 1)) row.ariaPosInSet = String(first + i + 1);
-      if (row.ariaSetSize !== String(count)) row.ariaSetSize = String(count);
+      const place = String(first + i + 1);
+      if (row.ariaPosInSet !== place) row.ariaPosInSet = place;
+      if (row.ariaSetSize !== size) row.ariaSetSize = size;
     });
   }
 
+  newListRow() {
+    const row = document.createElement('div');
+    row.className = 'listline';
+    row.setAttribute('role', 'option');
+    return row;
+  }
+
+  // The last lines in sight. The scroll position is set last, after every other change of the
+  // command: it is the one layout the browser must make before the frame.
   scrollListToEnd() {
-    const list = this.c.ListBox1;
-    list.scrollTop = this.lineCount() * LINE_HEIGHT;
-    this.renderListRows();
+    const top = Math.max(0, this.lineCount() * LINE_HEIGHT - this.listClientHeight());
+    this.renderListRows(Math.max(0, Math.floor(top / LINE_HEIGHT) - 2));
+    this.c.ListBox1.scrollTop = top;
   }
 
   // What the list shows now, all of it (for the tests and the readers).
@@ -283,22 +308,23 @@ export class MainWindow {
     const events = this.session.takeEvents();
     const whole = !this.wholeView || events.includes('machine') || events.includes('breakpoints');
     if (whole) this.wholeView = this.session.view();
+    const runView = this.freshRunView || this.session.runView();
+    this.freshRunView = null;
     const view = whole ? this.wholeView
-                       : Object.assign(this.session.runView(), { machine: this.wholeView.machine,
-                                                                 breakpoints: this.wholeView.breakpoints });
+                       : Object.assign(runView, { machine: this.wholeView.machine, breakpoints: this.wholeView.breakpoints });
     this.view = view;
     this.renderCondition(view);
     this.renderGridMarks(view, whole);
+    this.nameTapeCells(view);
+    this.nameValues(view);
+    this.updateCoverage();
+    for (const listener of this.listeners) listener.update(view, events);
     if (this.listMode === 'run' && events.some((e) => ['runStarted', 'step', 'stepUndone', 'advanced'].includes(e))) {
       this.scrollListToEnd();
       this.announceLine();
     } else {
       this.renderListRows();
     }
-    this.nameTapeCells(view);
-    this.nameValues(view);
-    this.updateCoverage();
-    for (const listener of this.listeners) listener.update(view, events);
   }
 
   // What a panel, the notice or the cover picture hides can be neither reached with Tab nor read:
@@ -361,6 +387,8 @@ export class MainWindow {
 
   showTape(headMarked) {
     const view = this.session.runView();
+    // What render reads next, unless another command comes first.
+    this.freshRunView = view;
     this.shownHead = headMarked ? view.head : -1;
     view.tape.forEach((symbol, k) => {
       const cell = this.tapeCells[k];
