@@ -140,7 +140,8 @@ class Page {
     if (base.startsWith('VedOD-')) base = base.slice('VedOD-'.length);
     const checked = this.win.call('checkMachineFile', base, kind, bytes);
     if (checked.reason) {
-      const reason = checked.reason === 'nombre' ? pageTexts.fileBadName : pageTexts.notMachineFile;
+      const reason = checked.reason === 'nombre' ? pageTexts.fileBadName(this.texts.messages.machineNameRule)
+                                                 : pageTexts.notMachineFile;
       return dialogs.message(pageTexts.fileNotOpened(file.name, reason));
     }
     await this.store(checked.fileName, bytes, pageTexts.fileOpened(checked.fileName));
@@ -151,7 +152,7 @@ class Page {
   async openJflap(fileName, bytes) {
     const imported = importJflap(this.core, this.session, fileName, bytes);
     if (imported.refusal || imported.reason) {
-      const reason = imported.refusal || pageTexts.fileBadName;
+      const reason = imported.refusal || pageTexts.fileBadName(this.texts.messages.machineNameRule);
       return dialogs.message(pageTexts.fileNotOpened(fileName, reason));
     }
     const told = pageTexts.jflapOpened(fileName, imported.fileName, imported.notes);

@@ -18,7 +18,8 @@ export const pageTexts = {
     'La sesión sigue; use "Guardar copia…" para conservar sus máquinas.',
   fileNotOpened: (name, reason) => `El archivo "${name}" no pudo abrirse: ${reason}`,
   notMachineFile: 'no es un archivo de máquina (.trn, .txt o .jff)',
-  fileBadName: 'su nombre no sirve como nombre de una máquina',
+  // rule: the core's rule for a machine's name.
+  fileBadName: (rule) => `su nombre no sirve como nombre de una máquina (${rule}): cámbielo y ábralo de nuevo`,
   fileTooLarge: 'es demasiado grande para un archivo de máquina',
   fileOpened: (name) => `Archivo "${name}" copiado a la carpeta de trabajo. Use "Lee Máquina" para cargarlo.`,
   replaceQuestion: (name) => `Ya existe "${name}" en la carpeta de trabajo. ¿Reemplazarlo?`,

@@ -211,6 +211,14 @@ std::string CaptionOf(std::string_view designed) {
   return caption;
 }
 
+std::string MachineNameRule() {
+  std::string rule = "de ";
+  rule += std::to_string(kShortestMachineName);
+  rule += " a ";
+  rule += std::to_string(kLongestMachineName);
+  return rule + " caracteres de Windows-1252, sin punto, barra ni barra invertida";
+}
+
 std::string StateNodeName(std::string_view state, bool initial, bool final, bool current) {
   std::string name = "Estado ";
   name += state;

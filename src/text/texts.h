@@ -48,6 +48,8 @@ std::string CellFaultMessage(CellFault fault);
 std::string CellFaultWords(CellFault fault);
 // A definition that failed its check; empty for DefinitionFault::None.
 std::string DefinitionFaultMessage(DefinitionFault fault);
+// What a machine's name must be, as a file's name is told it would not do as one.
+std::string MachineNameRule();
 
 // The input typed cannot be an input (no character, or more than the tape holds).
 inline constexpr std::string_view kInputUndefinedOrTooLong = "Cadena de entrada sin definir o excedida";

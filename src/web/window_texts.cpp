@@ -73,6 +73,7 @@ val WindowTexts() {
   Set(messages, "aborted", text::kAbortedByUser);
   Set(messages, "cycle", Placed(text::CycleWarning(97531, 86420), "97531", "86420"));
   Set(messages, "exitQuestion", text::kExitQuestion);
+  Set(messages, "machineNameRule", text::MachineNameRule());
   out.set("messages", messages);
 
   val captions = val::object();

@@ -302,6 +302,18 @@ class PageTest(unittest.TestCase):
         view = self.driver.execute_script("return window.mtsimPage.session.view().machine")
         self.assertEqual((view["loaded"], view["name"]), (True, "vuelta"))
         self.assertIn("vuelta", self.driver.execute_script("return document.querySelector('#GroupBox5 .caption').textContent"))
+        # Dropped on the page: the same file asks before it replaces the machine stored; a file whose
+        # name is no machine's is refused with the rule.
+        drop = ("const files = new DataTransfer(); files.items.add(new File([new Uint8Array(arguments[1])], arguments[0]));"
+                "document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true}));"
+                "await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle(arguments[2]);")
+        texts = self.run_js(drop, "vuelta.jff", list(jff.read_bytes()), "no")
+        self.assertEqual(texts, ['Ya existe "VedOD-vuelta.trn" en la carpeta de trabajo. ¿Reemplazarlo?'])
+        texts = self.run_js(drop, "ej1.jff", list(jff.read_bytes()), "ok")
+        self.assertEqual(texts, ['El archivo "ej1.jff" no pudo abrirse: su nombre no sirve como nombre de una máquina '
+                                 '(de 5 a 20 caracteres de Windows-1252, sin punto, barra ni barra invertida): '
+                                 'cámbielo y ábralo de nuevo'])
+        self.assertNotIn("VedOD-ej1.trn", self.driver.execute_script("return window.mtsimPage.storage.list()"))
 
     def test_hostile_and_broken_jff_files_are_refused_with_mtsim_lotes_reasons(self):
         body = ("<structure><type>turing</type><automaton><state id=\"0\" name=\"q0\"><initial/></state>"
@@ -697,7 +709,7 @@ class PageTest(unittest.TestCase):
     def test_axe_finds_no_serious_or_critical_violation(self):
         axe = (HERE / "node_modules" / "axe-core" / "axe.min.js").read_text(encoding="utf-8")
         self.open(SINGLE.as_uri())
-        for step in ["notice", "catalogue", "machine", "run"]:
+        for step in ["notice", "catalogue", "machine", "run", "diagram"]:
             with self.subTest(step=step):
                 if step == "catalogue":
                     self.press("Button14")
@@ -710,6 +722,8 @@ class PageTest(unittest.TestCase):
                     self.press("Button23")
                     self.press("Button4")
                     self.press("Button1")
+                if step == "diagram":
+                    self.driver.find_element(By.ID, "diagrama-boton").click()
                 self.driver.execute_script(axe)
                 result = self.run_js("return await axe.run(document);")
                 serious = [(v["id"], v["impact"], [n["target"] for n in v["nodes"]][:3]) for v in result["violations"]
