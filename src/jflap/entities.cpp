@@ -146,8 +146,7 @@ class Scanner {
   }
 
   void ReadInternalSubset() {
-    while (at_ < text_.size()) {
-      SkipBlanks();
+    for (SkipBlanks(); at_ < text_.size(); SkipBlanks()) {
       if (At("]")) {
         ++at_;
         return;

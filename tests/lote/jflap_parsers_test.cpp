@@ -92,6 +92,7 @@ TEST(JflapParsers, EntitiesAreRefusedBeforeTheBrowsersParserAsExpatRefusesThem) 
                                                       "\"a\">]>" + Body("&a;&#13;&lt;"),
        std::nullopt},
       {"none at all", Body("a"), std::nullopt},
+      {"a document type cut off after blanks", "<!DOCTYPE structure [<!ENTITY a \"x\">  ", std::nullopt},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(jflap::EntityRefusal(row.xml), row.refusal) << row.name;
