@@ -857,8 +857,8 @@ export class MainWindow {
     this.setText(c.Label64, texts[1]);
     this.setText(c.Label65, texts[2]);
     this.setText(c.Label66, texts[3]);
-    c.Edit36.value = '0';
-    this.setText(c.Label70, '0000');
+    c.Edit36.value = this.T.captions.uncalculatedSize;
+    this.setText(c.Label70, this.T.captions.uncalculatedTime);
   }
 
   async Button27Click() { await this.showComplexityFit(); }

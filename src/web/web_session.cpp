@@ -214,6 +214,7 @@ val Design() {
   tape.set("lastLeft", kLastTapeCellLeft);
   tape.set("lastTop", kLastTapeCellTop);
   tape.set("font", FontValue(kTapeCellFont));
+  tape.set("text", std::string(kTapeCellText));
   val tapeNames = val::array();
   for (int k = 0; k < kTapeLength; ++k) tapeNames.call<void>("push", TapeCellDesignName(k));
   tape.set("names", tapeNames);

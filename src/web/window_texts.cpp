@@ -87,6 +87,8 @@ val WindowTexts() {
   Set(captions, "runToEnd", text::kRunToEndCommand);
   Set(captions, "breakpoint", text::kBreakpointCommand);
   Set(captions, "diagram", text::kDiagramCommand);
+  Set(captions, "uncalculatedSize", text::kUncalculatedSize);
+  Set(captions, "uncalculatedTime", text::kUncalculatedTime);
   val blanks = val::array();
   const text::StatusLine cleared = text::ClearedStatusLine();
   for (const std::string& blank : {cleared.currentState, cleared.previousState, cleared.head, cleared.steps,
