@@ -84,6 +84,18 @@ class Scanner {
     }
     if (at_ < text_.size()) ++at_;
   }
+  // Past a comment or a processing instruction that starts here: true when one did. No
+  // reference stands inside either.
+  bool SkipCommentOrInstruction() {
+    if (At("<!--")) {
+      SkipPast("-->");
+    } else if (At("<?")) {
+      SkipPast("?>");
+    } else {
+      return false;
+    }
+    return true;
+  }
   // A SYSTEM or PUBLIC identifier and its literals: true when there was one.
   bool ExternalId() {
     if (At("SYSTEM")) {
@@ -119,11 +131,8 @@ class Scanner {
     }
     for (;;) {
       SkipBlanks();
-      if (At("<?")) {
-        SkipPast("?>");
-      } else if (At("<!--")) {
-        SkipPast("-->");
-      } else if (At("<!DOCTYPE")) {
+      if (SkipCommentOrInstruction()) continue;
+      if (At("<!DOCTYPE")) {
         at_ += 9;
         ReadDocumentType();
       } else {
@@ -151,11 +160,8 @@ class Scanner {
         ++at_;
         return;
       }
-      if (At("<!--")) {
-        SkipPast("-->");
-      } else if (At("<?")) {
-        SkipPast("?>");
-      } else if (At("<!ENTITY")) {
+      if (SkipCommentOrInstruction()) continue;
+      if (At("<!ENTITY")) {
         at_ += 8;
         ReadEntityDeclaration();
       } else if (At("%")) {
@@ -197,12 +203,9 @@ class Scanner {
   // The document after its type: references in text and in attribute values.
   void ReadContent() {
     while (at_ < text_.size()) {
-      if (At("<!--")) {
-        SkipPast("-->");
-      } else if (At("<![CDATA[")) {
+      if (SkipCommentOrInstruction()) continue;
+      if (At("<![CDATA[")) {
         SkipPast("]]>");
-      } else if (At("<?")) {
-        SkipPast("?>");
       } else if (text_[at_] == '&') {
         const std::size_t from = at_++;
         if (At("#")) {
