@@ -138,7 +138,7 @@ void RunControlTest::backAndForthShowsWhatAStraightRunShows() {
   QCOMPARE(ShownBy(h).status, end.status);
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
   QCOMPARE(h.text("Label46"), QStringLiteral("1"));
-  QCOMPARE(int(h.form().testCases().caseCount), 1);
+  QCOMPARE(int(h.session().cases().caseCount), 1);
 }
 
 // A marked transition stops the timer before it is applied: manual mode, condition "Parada". The
@@ -245,7 +245,7 @@ void RunControlTest::menusOfTheTapeListAndGrid() {
   auto* cell = h.get<QLineEdit>(GridCellName(1, 2).toUtf8().constData());
   ChooseFromMenu(QStringLiteral("Punto de parada"));
   OpenMenuOn(cell);
-  QTRY_VERIFY(h.form().session().IsBreakpoint({1, 2}));
+  QTRY_VERIFY(h.session().IsBreakpoint({1, 2}));
 
   ChooseFromMenu(QStringLiteral("Hasta el final"));
   OpenMenuOn(h.get<QWidget>(TapeCellName(3).toUtf8().constData()));
@@ -374,7 +374,7 @@ void RunControlTest::aRunToTheEndStaysInHand() {
                  lines >= Session::kDescriptionLimit - Session::kDescriptionLimit / 16;
         };
         const QStringList shown = h.lines("ListBox1");
-        const std::deque<std::string>& lines = h.form().session().descriptions();
+        const std::deque<std::string>& lines = h.session().descriptions();
         QVERIFY2(kept(lines.size()), qPrintable(QString::number(lines.size())));
         QVERIFY2(kept(std::size_t(shown.size())), qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.last().toStdString(), lines.back());
@@ -387,8 +387,8 @@ void RunControlTest::aRunToTheEndStaysInHand() {
     case ClosedAtOnce:
       h.click("Button30");
       QCOMPARE(h.text("Label50"), QStringLiteral("Sin Datos"));
-      QCOMPARE(h.form().session().stepsToTakeBack(), std::size_t(0));
-      QVERIFY(h.form().session().descriptions().empty());
+      QCOMPARE(h.session().stepsToTakeBack(), std::size_t(0));
+      QVERIFY(h.session().descriptions().empty());
       QTest::qWait(200);
       QVERIFY(h.lines("ListBox1").isEmpty());
       QVERIFY(h.dialogs.empty());
