@@ -34,6 +34,17 @@ QVariant DescriptionModel::data(const QModelIndex& index, int role) const {
   return Line(index.row());
 }
 
+void DescriptionModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+  for (QModelRoleData& roleData : roleDataSpan) {
+    const int role = roleData.role();
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      roleData.setData(Line(index.row()));
+    } else {
+      roleData.clearData();
+    }
+  }
+}
+
 QString DescriptionModel::Line(int row) const {
   if (row < 0) return {};
   if (row < help_.size()) return help_.at(row);

@@ -26,6 +26,8 @@ class DescriptionModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // A line's roles filled at once, as the delegate asks for them when it paints the line.
+  void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
   QString Line(int row) const;
 
   // Nothing at all.

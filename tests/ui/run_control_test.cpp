@@ -93,6 +93,7 @@ class RunControlTest : public QObject {
   void aRunToTheEndStaysInHand_data();
   void aRunToTheEndStaysInHand();
   void theHelpLeavesTheRunsLinesAsTheyWere();
+  void aStepTakenBackUnderTheHelpLeavesTheHelpWhole();
 };
 
 // Forward by hand, back with Shift+F6 to step 0 and forward with F6 again: at every step the
@@ -416,6 +417,35 @@ void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
   QCOMPARE(h.lines("ListBox1"), lines);
   h.click("Button1");
   QCOMPARE(h.lines("ListBox1").size(), 4);
+}
+
+// The help shows the lines that came after it, never fewer lines of its own: a step taken back
+// takes away its line, which the help had replaced.
+void RunControlTest::aStepTakenBackUnderTheHelpLeavesTheHelpWhole() {
+  FormHarness h;
+  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\nSegunda linea\r\n");
+  h.writeMachine(WalkerMachine(), "");
+  h.start();
+  QVERIFY(h.activate());
+  h.click("Button14");
+  h.loadMachineAndInput(QStringLiteral("<0110>"));
+  h.click("Button4");
+  h.click("Button1");
+  h.click("Button1");
+  const QStringList run = h.lines("ListBox1");
+  h.click("Button12");
+  const QStringList help{QStringLiteral("AYUDA"), QStringLiteral("Segunda linea")};
+  QCOMPARE(h.lines("ListBox1"), help);
+  h.press(Qt::Key_F6, Qt::ShiftModifier);
+  QCOMPARE(h.lines("ListBox1"), help);
+  h.click("Button1");
+  QCOMPARE(h.lines("ListBox1"), help + QStringList{run.last()});
+  h.click("Button1");
+  QCOMPARE(h.lines("ListBox1").size(), help.size() + 2);
+  h.press(Qt::Key_F6, Qt::ShiftModifier);
+  QCOMPARE(h.lines("ListBox1"), help + QStringList{run.last()});
+  h.click("Button12");
+  QCOMPARE(h.lines("ListBox1"), run);
 }
 
 QTEST_MAIN(RunControlTest)
