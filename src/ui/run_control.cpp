@@ -42,8 +42,8 @@ RunControl::RunControl(const WindowContext& context, TapeStrip& tape, ReportPane
       timer_(new QTimer(&context.window)) {
   CommandSeam& seam = context.seam;
   seam.Connect(start_, [this] { Start(); });
-  seam.Connect(next_, [this] { StepByHand(); });
-  seam.Connect(automatic_, [this] { ToggleAutomatic(); });
+  seam.Connect(next_, [this] { ShowCommanded(context_.session.StepByHand()); });
+  seam.Connect(automatic_, [this] { ShowCommanded(context_.session.ToggleAutomatic()); });
   seam.Connect(abort_, [this] { Abort(); });
   QObject::connect(&context.followed, &SessionSignals::runPhaseChanged, &context.window, [this] { ShowCommands(); });
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -98,18 +98,8 @@ void RunControl::Start() {
   tape_.Show(true);
 }
 
-void RunControl::StepByHand() {
-  const Session::CommandedStep command = context_.session.StepByHand();
-  if (command.refusal != Session::Refusal::None) {
-    context_.seam.ShowRefusal(command.refusal);
-    return;
-  }
-  ShowStep(command.step);
-  tape_.Show(true);
-}
-
-void RunControl::ToggleAutomatic() {
-  const Session::CommandedStep command = context_.session.ToggleAutomatic();
+// "Próximo paso", and "Automático" / "Manual", which step too.
+void RunControl::ShowCommanded(const Session::CommandedStep& command) {
   if (command.refusal != Session::Refusal::None) {
     context_.seam.ShowRefusal(command.refusal);
     return;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "session/session.h"
 #include "ui/window_context.h"
 
 class QFrame;
@@ -20,7 +21,6 @@ namespace mtsim {
 class DescriptionList;
 class ReportPanel;
 class TapeStrip;
-struct StepReport;
 
 class RunControl {
  public:
@@ -41,8 +41,7 @@ class RunControl {
  private:
   void ShowCommands();
   void Start();
-  void StepByHand();
-  void ToggleAutomatic();
+  void ShowCommanded(const Session::CommandedStep& command);
   void Abort();
   void Tick();
   void ContinueRunToEnd();

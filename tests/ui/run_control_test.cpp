@@ -397,18 +397,29 @@ void RunControlTest::aRunToTheEndStaysInHand() {
   }
 }
 
-// Showing the help and hiding it again brings back the run's lines, which the session kept.
-void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
-  FormHarness h;
-  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\n");
+namespace {
+
+// The walker two steps into "<0110>", with a help file to show; false when the window could not
+// take the keyboard.
+bool TwoStepsUnderAHelp(FormHarness& h, const std::string& help) {
+  h.writeFile("RE_Duvodizid_Ayuda.txt", help);
   h.writeMachine(WalkerMachine(), "");
   h.start();
-  QVERIFY(h.activate());
+  if (!h.activate()) return false;
   h.click("Button14");
   h.loadMachineAndInput(QStringLiteral("<0110>"));
   h.click("Button4");
   h.click("Button1");
   h.click("Button1");
+  return true;
+}
+
+}  // namespace
+
+// Showing the help and hiding it again brings back the run's lines, which the session kept.
+void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
+  FormHarness h;
+  QVERIFY(TwoStepsUnderAHelp(h, "AYUDA\r\n"));
   const QStringList lines = h.lines("ListBox1");
   QCOMPARE(lines.size(), 3);
   h.click("Button12");
@@ -423,15 +434,7 @@ void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
 // takes away its line, which the help had replaced.
 void RunControlTest::aStepTakenBackUnderTheHelpLeavesTheHelpWhole() {
   FormHarness h;
-  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\nSegunda linea\r\n");
-  h.writeMachine(WalkerMachine(), "");
-  h.start();
-  QVERIFY(h.activate());
-  h.click("Button14");
-  h.loadMachineAndInput(QStringLiteral("<0110>"));
-  h.click("Button4");
-  h.click("Button1");
-  h.click("Button1");
+  QVERIFY(TwoStepsUnderAHelp(h, "AYUDA\r\nSegunda linea\r\n"));
   const QStringList run = h.lines("ListBox1");
   h.click("Button12");
   const QStringList help{QStringLiteral("AYUDA"), QStringLiteral("Segunda linea")};
