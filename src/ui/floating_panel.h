@@ -20,7 +20,8 @@ class FloatingPanel {
   FloatingPanel(const WindowContext& context, DesignedName<QGroupBox> name) : context_(context), name_(name) {}
   ~FloatingPanel() = default;
 
-  // The panel and every control designed in it, hidden.
+  // The panel and every control designed in it, hidden; apart from the panel's construction, so
+  // that it can wait until the panel is first shown.
   void BuildPanel();
   // Shown at left, top of the window, with the keyboard in it.
   void ShowAt(int left, int top);
