@@ -90,7 +90,7 @@ std::pair<double, double> StepsByHand(FormHarness& h, int steps) {
 // Mean time per step in automatic mode with the timer firing as fast as it can.
 double Automatic(FormHarness& h, int steps) {
   h.form().findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(0);
-  const auto& run = h.form().runState();
+  const auto& run = h.session().run();
   QElapsedTimer clock;
   h.click("Button2");
   const std::uint32_t first = run.stepCount;

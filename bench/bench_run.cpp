@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   h.form().findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(0);
 
   // times[k]: when the step count first reached first + 1000 k.
-  const auto& run = h.form().runState();
+  const auto& run = h.session().run();
   const std::uint32_t first = run.stepCount + 1;  // the step that entering automatic mode makes
   std::vector<qint64> times;
   QElapsedTimer clock;
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
     while (run.stepCount >= first + 1000 * times.size()) times.push_back(clock.nsecsElapsed());
   }
   h.click("Button2");  // back to manual mode
-  const int lines = h.get<QListWidget>("ListBox1")->count();
+  const int lines = static_cast<int>(h.lines("ListBox1").size());
   if (!h.dialogs.empty() || run.automatic) {
     std::fprintf(stderr, "the run did not go as planned\n");
     return 1;

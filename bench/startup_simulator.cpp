@@ -2,15 +2,19 @@
 #include <filesystem>
 
 #include "first_paint.h"
+#include "session/session.h"
 #include "ui/form1.h"
 #include "ui/focus_ring_style.h"
+#include "ui/session_signals.h"
 #include "ui/translations.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   mtsim::UseWindowStyle(app);
   mtsim::InstallSpanishTranslations(app);
-  mtsim::TForm1 form(std::filesystem::current_path());
+  mtsim::Session session(std::filesystem::current_path());
+  mtsim::SessionSignals followed(session);
+  mtsim::TForm1 form(session, followed);
   QuitOnFirstPaint quit;
   form.installEventFilter(&quit);
   form.show();

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "session/session.h"
 #include "ui/form1.h"
+#include "ui/session_signals.h"
 
 namespace mtsim::tools {
 
@@ -27,13 +29,22 @@ inline void Run(TForm1& form, const QString& input, int steps) {
   for (int step = 0; step < steps; ++step) Click(form, "Button1");
 }
 
+// The window with the session it shows, owned together as the program's main owns them.
+struct ShownExample {
+  explicit ShownExample(const std::filesystem::path& folder) : session(folder), followed(session), form(session, followed) {}
+  Session session;
+  SessionSignals followed;
+  TForm1 form;
+};
+
 // The window shown on a copy of `examples` (kept in `folder`) with `machine` loaded; nothing when
 // the example is not there.
-inline std::unique_ptr<TForm1> ExampleWindow(const char* examples, QTemporaryDir& folder, const QString& machine) {
+inline std::unique_ptr<ShownExample> ExampleWindow(const char* examples, QTemporaryDir& folder, const QString& machine) {
   for (const auto& entry : std::filesystem::directory_iterator(examples)) {
     std::filesystem::copy_file(entry.path(), folder.path().toStdString() / entry.path().filename());
   }
-  auto form = std::make_unique<TForm1>(folder.path().toStdString());
+  auto shown = std::make_unique<ShownExample>(folder.path().toStdString());
+  TForm1* form = &shown->form;
   form->setDialogHook([](const DialogRequest&) { return true; });
   form->show();
   while (form->findChild<QWidget*>(QStringLiteral("Label50"))->property("text").toString() ==
@@ -46,7 +57,7 @@ inline std::unique_ptr<TForm1> ExampleWindow(const char* examples, QTemporaryDir
   const auto found = list->findItems(machine, Qt::MatchEndsWith);
   if (found.isEmpty()) return nullptr;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-  return form;
+  return shown;
 }
 
 }  // namespace mtsim::tools

@@ -36,9 +36,9 @@ int main(int argc, char* argv[]) {
     QApplication::setPalette(palette);
   }
   QTemporaryDir folder;
-  const std::unique_ptr<mtsim::TForm1> shown = mtsim::tools::ExampleWindow(argv[1], folder, QStringLiteral("Palindromo"));
+  const auto shown = mtsim::tools::ExampleWindow(argv[1], folder, QStringLiteral("Palindromo"));
   if (!shown) return 1;
-  mtsim::TForm1& form = *shown;
+  mtsim::TForm1& form = shown->form;
   // Four accepted runs for the curve, then a run stopped part-way.
   for (const char* input : {"<11>", "<010>", "<0110>", "<1001001>"}) {
     Run(form, QString::fromLatin1(input), 60);

@@ -15,9 +15,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QTemporaryDir folder;
-  const std::unique_ptr<mtsim::TForm1> form = mtsim::tools::ExampleWindow(argv[1], folder, QStringLiteral("Palindromo"));
-  if (!form) return 1;
-  mtsim::tools::Run(*form, QStringLiteral("<1001001>"), 11);
+  const auto shown = mtsim::tools::ExampleWindow(argv[1], folder, QStringLiteral("Palindromo"));
+  if (!shown) return 1;
+  mtsim::tools::Run(shown->form, QStringLiteral("<1001001>"), 11);
   QTest::qWait(50);
-  return form->grab().save(QString::fromUtf8(argv[2])) ? 0 : 1;
+  return shown->form.grab().save(QString::fromUtf8(argv[2])) ? 0 : 1;
 }

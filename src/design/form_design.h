@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace mtsim {
 
@@ -234,6 +236,38 @@ using design::kFormDesign;
 // Every designed control except the grid cells, the grid headers and the tape cells, which
 // follow from their rasters (GridCellName, TapeCellName and the tables below).
 inline std::span<const ControlDesign> FormDesign() { return kFormDesign; }
+
+// The place of a designed control in the table, or the table's size when it designs none.
+constexpr std::size_t DesignIndex(std::string_view name) {
+  std::size_t i = 0;
+  while (i < std::size(kFormDesign) && name != kFormDesign[i].name) ++i;
+  return i;
+}
+
+// What a screen reader names a control by: the designed title before a value or over a field,
+// without its leaders. A value is named with the value it shows ("Estado actual: u"), a field
+// (an edit box, a list) by the title alone.
+struct ReaderCaption {
+  const char* control;
+  const char* title;
+};
+inline constexpr ReaderCaption kReaderCaptions[] = {
+    {"Label3", "Label1"},    {"Label9", "Label47"},   {"Label11", "Label2"},  {"Label4", "Label48"},
+    {"Label10", "Label8"},   {"Label50", "Label49"},  {"Label37", "Label13"}, {"Label38", "Label14"},
+    {"Label39", "Label33"},  {"Label42", "Label36"},  {"Label41", "Label35"}, {"Label40", "Label34"},
+    {"Label46", "Label22"},  {"Label70", "Label69"},  {"Button26", "Label45"}, {"Button9", "Label25"},
+    {"Button17", "Label87"}, {"Edit29", "GroupBox10"}, {"Edit30", "Label60"}, {"Edit31", "Label61"},
+    {"Edit33", "Label62"},   {"Edit34", "Label76"},   {"Edit32", "Label43"},  {"Edit38", "Label44"},
+    {"Edit22", "Label23"},   {"Edit23", "Label24"},   {"Edit36", "Label68"},  {"ListBox2", "GroupBox3"},
+};
+
+// The designed title of a control that kReaderCaptions names, or nullptr.
+constexpr const char* ReaderTitleOf(std::string_view control) {
+  for (const ReaderCaption& caption : kReaderCaptions) {
+    if (control == caption.control) return kFormDesign[DesignIndex(caption.title)].text;
+  }
+  return nullptr;
+}
 
 // The transition grid: cells of kGridCellWidth x kGridCellHeight in GroupBox5, but for the sixth
 // row, which stands on the window in line with the others.

@@ -64,6 +64,53 @@ void Session::UnmarkHighlight() {
   Notify([unlit](SessionListener& l) { l.HighlightChanged(unlit, {}); });
 }
 
+namespace {
+
+enum Switch : std::uint8_t { kOff, kOn, kKeep };
+
+struct PhaseDesign {
+  Switch start, next, automatic, abort;
+  Switch leavesAutomatic;  // the third command reads "Manual"
+  Switch covered;
+};
+
+// The run commands in each phase of a run, indexed by RunPhase.
+constexpr PhaseDesign kPhases[] = {
+    //  Inicia  Próximo Automát. Aborta  "Manual" cover
+    {kKeep, kKeep, kKeep, kKeep, kKeep, kOn},  // NoInput
+    {kOn, kOff, kOff, kOff, kOff, kOff},       // Ready
+    {kOff, kOn, kOff, kOn, kKeep, kKeep},      // Started
+    {kOff, kOn, kOn, kOn, kOff, kKeep},        // Manual
+    {kOff, kOff, kKeep, kOn, kOn, kKeep},      // Automatic
+    {kKeep, kKeep, kKeep, kKeep, kKeep, kOn},  // Ended
+    {kOff, kOn, kOn, kOn, kOff, kOff},         // Resumed: stepped back, stopped early
+};
+
+void Apply(Switch value, bool& command) {
+  if (value != kKeep) command = value == kOn;
+}
+
+}  // namespace
+
+void Session::EnterPhase(RunPhase phase) {
+  const PhaseDesign& design = kPhases[static_cast<int>(phase)];
+  Apply(design.start, commands_.start);
+  Apply(design.next, commands_.next);
+  Apply(design.automatic, commands_.automatic);
+  Apply(design.abort, commands_.abort);
+  Apply(design.leavesAutomatic, commands_.leavesAutomatic);
+  Apply(design.covered, commands_.covered);
+  phase_ = phase;
+  Notify([phase](SessionListener& l) { l.RunPhaseChanged(phase); });
+}
+
+RunCommands Session::runCommands() const {
+  RunCommands commands = commands_;
+  commands.stepBack = run_.runStarted && !history_.empty();
+  commands.runToEnd = run_.runStarted && !ended_;
+  return commands;
+}
+
 void Session::ForgetCases() {
   cases_.caseCount = 0;
   fit_.reset();
@@ -82,6 +129,8 @@ std::string Session::StartUp() {
   LoadedSettings settings = LoadOperatingParameters(folder_);
   params_ = settings.params;
   if (settings.origin == SettingsOrigin::Created) machine_.name = "caso_de_prueba";
+  commands_ = RunCommands{};
+  EnterPhase(RunPhase::NoInput);
   ScanCatalogue();
   return std::move(settings.problem);
 }
@@ -189,6 +238,7 @@ void Session::CloseMachine(bool closed) {
   if (closed) {
     ClearTape(tape_);
     std::deque<std::string>().swap(descriptions_);
+    droppedDescriptions_ = 0;
   }
   ForgetRun();
   run_.runStarted = false;
@@ -199,6 +249,8 @@ void Session::CloseMachine(bool closed) {
   ClearAlphabets(machine_);
   machine_.loaded = false;
   Notify([](SessionListener& l) { l.MachineChanged(); });
+  if (closed) Notify([](SessionListener& l) { l.DescriptionsCleared(); });
+  EnterPhase(RunPhase::NoInput);
 }
 
 // ---------------------------------------------------------------- input and run
@@ -227,6 +279,7 @@ Session::InputLoad Session::LoadInput(std::string_view bytes, bool representable
   mtsim::LoadInput(tape_, input_, bytes);
   tape_.head = 0;
   ForgetRun();
+  EnterPhase(RunPhase::Ready);
   return suspended ? InputLoad::LoadedAndSuspended : InputLoad::Loaded;
 }
 
@@ -239,12 +292,15 @@ Session::Refusal Session::Start() {
   run_.runStarted = true;
   ForgetRun();
   descriptions_.clear();
+  droppedDescriptions_ = 0;
+  Notify([](SessionListener& l) { l.DescriptionsCleared(); });
   AddDescription(InstantaneousDescription(run_, tape_));
   ended_ = false;
   Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
   Notify([](SessionListener& l) { l.RunStarted(); });
   // A run that was aborted left its cell yellow: the new run starts from one yellow cell only.
   MarkHighlight(first.next, highlightLit_);
+  EnterPhase(RunPhase::Started);
   return Refusal::None;
 }
 
@@ -282,6 +338,7 @@ void Session::AddDescription(std::string line) {
   descriptions_.push_back(std::move(line));
   const std::size_t dropped = LinesToDrop(descriptions_.size());
   descriptions_.erase(descriptions_.begin(), descriptions_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  droppedDescriptions_ += dropped;
 }
 
 void Session::KnowCycles() {
@@ -331,6 +388,7 @@ void Session::EndRun(StepReport& step) {
   run_.automatic = false;
   SetCondition(Condition::Available);
   UnmarkHighlight();
+  EnterPhase(RunPhase::Ended);
   TestCaseTable unchanged = cases_;
   step.report = ReportEndOfRun(step.result == StepResult::UndefinedEnd, machine_, tape_, input_, run_,
                                endReported_ ? unchanged : cases_);
@@ -374,7 +432,10 @@ StepReport Session::PerformStep() {
 Session::CommandedStep Session::StepByHand() {
   if (!run_.runStarted) return {Refusal::NotStarted, {}};
   SetCondition(Condition::Manual);
-  return {Refusal::None, PerformStep()};
+  CommandedStep command{Refusal::None, PerformStep()};
+  // A step that ended the run leaves the cover over the commands.
+  EnterPhase(RunPhase::Manual);
+  return command;
 }
 
 Session::CommandedStep Session::ToggleAutomatic() {
@@ -386,9 +447,11 @@ Session::CommandedStep Session::ToggleAutomatic() {
     run_.automatic = true;
     command.step = PerformStep();
     run_.tickCount = 0;
+    EnterPhase(RunPhase::Automatic);
   } else {
     // Leaving automatic mode makes one more step.
     SetCondition(Condition::Manual);
+    EnterPhase(RunPhase::Manual);
     command.step = PerformStep();
     run_.automatic = false;
   }
@@ -409,6 +472,8 @@ std::optional<StepReport> Session::Tick() {
   if (outcome.stop == EngineStop::Breakpoint) {
     run_.automatic = false;
     SetCondition(Condition::Stopped);
+    // On by hand from here.
+    EnterPhase(RunPhase::Resumed);
     StepReport stopped;
     stopped.breakpoint = true;
     return stopped;
@@ -417,6 +482,7 @@ std::optional<StepReport> Session::Tick() {
   if (outcome.stop == EngineStop::Cycle) {
     run_.automatic = false;
     SetCondition(Condition::Cycling);
+    EnterPhase(RunPhase::Resumed);
     step.cycle = StepReport::Cycle{outcome.repeatStep, outcome.earlierStep};
   }
   return step;
@@ -448,6 +514,7 @@ Session::StepBackOutcome Session::StepBack() {
   SetCondition(Condition::Manual);
   MarkHighlight(NextTransition(), true);
   Notify([&outcome](SessionListener& l) { l.StepUndone(outcome.change); });
+  EnterPhase(RunPhase::Resumed);
   return outcome;
 }
 
@@ -520,6 +587,7 @@ Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
     case FullRunEnd::Aborted:
       MarkHighlight(NextTransition(), true);
       Notify([this](SessionListener& l) { l.ConditionChanged(run_.condition); });
+      EnterPhase(RunPhase::Resumed);
       break;
     case FullRunEnd::Breakpoint:
     case FullRunEnd::Cycle:
@@ -528,6 +596,7 @@ Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
       SetCondition(result.end == FullRunEnd::Breakpoint ? Condition::Stopped
                    : result.end == FullRunEnd::Cycle    ? Condition::Cycling
                                                         : Condition::Limit);
+      EnterPhase(RunPhase::Resumed);
       break;
     case FullRunEnd::Paused:
       break;

@@ -46,6 +46,25 @@ struct RunAdvance {
   std::vector<std::string> descriptions;  // the instantaneous description after each, in bytes
 };
 
+// Where a run stands for its commands. Each phase enables some of "Inicia proceso", "Próximo
+// paso", "Automático" / "Manual" and "Aborta proceso" and lays the cover over them or takes it off;
+// what a phase does not set stays as the phase before left it.
+enum class RunPhase { NoInput, Ready, Started, Manual, Automatic, Ended, Resumed };
+
+// The run commands as every view offers them.
+struct RunCommands {
+  bool start = true;      // "Inicia proceso"
+  bool next = true;       // "Próximo paso"
+  bool automatic = true;  // "Automático" / "Manual"
+  bool abort = true;      // "Aborta proceso"
+  bool leavesAutomatic = false;  // the third reads "Manual", not "Automático"
+  bool covered = true;           // the cover lies over the four, which then cannot be used
+  // The commands without a button of their own (keys and menus), which no cover hides.
+  bool stepBack = false;  // "Paso atrás"
+  bool runToEnd = false;  // "Hasta el final"
+  bool operator==(const RunCommands&) const = default;
+};
+
 // Everything a view can follow. Each call comes after the session's records were changed.
 class SessionListener {
  public:
@@ -77,6 +96,11 @@ class SessionListener {
   virtual void FitChanged() {}
   // An operating parameter was changed (toggled, or typed and saved).
   virtual void ParametersChanged() {}
+  // The run entered a phase; runCommands() tells what its commands are now.
+  virtual void RunPhaseChanged(RunPhase /*phase*/) {}
+  // The run's descriptions were emptied ("Inicia proceso" before the line of step 0, closing the
+  // machine).
+  virtual void DescriptionsCleared() {}
 };
 
 // A typed grid cell: its bytes (a lower-case movement letter is raised by the check) and the
@@ -145,6 +169,12 @@ class Session {
   static constexpr std::size_t LinesToDrop(std::size_t held) {
     return held > kDescriptionLimit ? held - (kDescriptionLimit - kDescriptionLimit / 16) : 0;
   }
+  // How many of the oldest lines went since the descriptions were last emptied: the line
+  // descriptions()[i] is the run's line number droppedDescriptions() + i, from 0.
+  std::size_t droppedDescriptions() const { return droppedDescriptions_; }
+  // The phase the run's commands were last put in, and what they are now.
+  RunPhase runPhase() const { return phase_; }
+  RunCommands runCommands() const;
 
   // Start-up: no machine, no run, no cases, the settings read (created with the defaults when
   // missing; the defaults when the file is bad) and the folder scanned. Gives what the user is to
@@ -294,6 +324,7 @@ class Session {
   void UnmarkHighlight();
   void ForgetCases();
   void TellParameters();
+  void EnterPhase(RunPhase phase);
   template <typename Call>
   void Notify(const Call& call);
 
@@ -311,6 +342,9 @@ class Session {
   bool highlightLit_ = false;
   std::vector<StepChange> history_;  // the run's steps, oldest first
   std::deque<std::string> descriptions_;
+  std::size_t droppedDescriptions_ = 0;
+  RunPhase phase_ = RunPhase::NoInput;
+  RunCommands commands_;  // as designed until a phase sets them
   bool ended_ = false;
   bool endReported_ = false;  // the run's end was reported once: no case is recorded again
   BreakpointTable breakpoints_{};

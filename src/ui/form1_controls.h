@@ -1,8 +1,8 @@
-// Every designed control of the window, in the order of the design table (design.cpp), with the
-// Qt type it is built as and, in the comment, what it shows. The window's members, the binding of
-// the built widgets to them and a compile-time check against the design table all come from this
-// one list, so that a control the table does not design (or a misspelt name) does not compile.
-// The grid cells, the grid headers and the tape cells follow from their rasters (design.h).
+// Every designed control of the window, in the order of the design table (design/form_design.h),
+// with the Qt type it is built as and, in the comment, what it shows. The window builds each
+// control as this type, and its parts find them by name (built_controls.h), checked against
+// this list when they compile: a misspelt name, or a control taken as another type, does not
+// compile. The grid cells, the grid headers and the tape cells follow from their rasters.
 #pragma once
 
 // clang-format off
@@ -37,7 +37,7 @@
   X(QFrame, Panel1)           /* covers the four run commands */                 \
   X(QLabel, Image3)           /* the cover picture */                            \
   X(QGroupBox, GroupBox4)     /* " Arbol de Descripciones Inst. " */             \
-  X(QListWidget, ListBox1)    /* instantaneous descriptions, or the help text */ \
+  X(QListView, ListBox1)      /* instantaneous descriptions, or the help text */ \
   X(QGroupBox, GroupBox5)     /* "  Máquina de Turing  : Función de Trans…" */   \
   X(QPushButton, Button30)    /* "Cierra" */                                     \
   X(QPushButton, Button32)    /* "Edita" */                                      \

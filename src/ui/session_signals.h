@@ -30,6 +30,8 @@ class SessionSignals : public QObject, public SessionListener {
   void casesChanged();
   void fitChanged();
   void parametersChanged();
+  void runPhaseChanged(mtsim::RunPhase phase);
+  void descriptionsCleared();
 
  private:
   void ConditionChanged(Condition condition) override { emit conditionChanged(condition); }
@@ -44,6 +46,8 @@ class SessionSignals : public QObject, public SessionListener {
   void CasesChanged() override { emit casesChanged(); }
   void FitChanged() override { emit fitChanged(); }
   void ParametersChanged() override { emit parametersChanged(); }
+  void RunPhaseChanged(RunPhase phase) override { emit runPhaseChanged(phase); }
+  void DescriptionsCleared() override { emit descriptionsCleared(); }
 
   Session& session_;
 };

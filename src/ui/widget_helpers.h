@@ -9,11 +9,15 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <initializer_list>
+#include <string>
 
 namespace mtsim {
 
 // A list of controls of several types, to show, hide or raise them together.
 using Widgets = std::initializer_list<QWidget*>;
+
+// What a user typed, as the session takes texts that are not machine bytes.
+inline std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 // Labels designed without a width are as wide as their text.
 inline void SetLabelText(QLabel* label, const QString& text) {

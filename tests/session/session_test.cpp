@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 #include "text/texts.h"
 
 namespace mtsim {
+
+void PrintTo(const RunCommands& c, std::ostream* out) {
+  *out << "start " << c.start << " next " << c.next << " automatic " << c.automatic << " abort " << c.abort
+       << " \"Manual\" " << c.leavesAutomatic << " covered " << c.covered << " back " << c.stepBack << " to the end "
+       << c.runToEnd;
+}
+
 namespace {
 
 using filetest::TempFolder;
@@ -695,6 +703,7 @@ TEST_F(SessionTest, TheRunsLinesAreKeptBoundedAndFollowTheSteps) {
   EXPECT_EQ(session.descriptions().size(), 61445u);
   EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
   EXPECT_EQ(session.descriptions().front().substr(0, 6), "(4097 ") << "the oldest lines went first";
+  EXPECT_EQ(session.droppedDescriptions(), 4097u) << "the kept lines go on numbering from the run's first";
   session.StepBack();
   EXPECT_EQ(session.descriptions().size(), 61444u);
   EXPECT_EQ(session.descriptions().back(), InstantaneousDescription(session.run(), session.tape()));
@@ -704,6 +713,99 @@ TEST_F(SessionTest, TheRunsLinesAreKeptBoundedAndFollowTheSteps) {
   ASSERT_TRUE(Load("Lanzadera"));
   session.CloseMachine(true);
   EXPECT_TRUE(session.descriptions().empty());
+}
+
+// A view of the lines learns when they were emptied: on a start, before the line of step 0, and
+// when the machine is closed; abandoning a definition keeps them.
+TEST_F(SessionTest, TheEmptyingOfTheRunsLinesIsTold) {
+  struct Emptied : SessionListener {
+    explicit Emptied(const Session& session) : session(session) {}
+    void DescriptionsCleared() override {
+      heldThen.push_back(session.descriptions().size());
+      droppedThen.push_back(session.droppedDescriptions());
+    }
+    const Session& session;
+    std::vector<std::size_t> heldThen, droppedThen;
+  } emptied(session);
+  StartWith({Walker("Caminante")}, "Caminante");
+  session.AddListener(&emptied);
+  RunToTheEnd("<01>");
+  EXPECT_EQ(emptied.heldThen, std::vector<std::size_t>{0});
+  EXPECT_EQ(session.descriptions().size(), 4u);
+  session.CloseMachine(false);
+  EXPECT_EQ(emptied.heldThen.size(), 1u) << "abandoning keeps the lines";
+  ASSERT_TRUE(Load("Caminante"));
+  session.CloseMachine(true);
+  EXPECT_EQ(emptied.heldThen, (std::vector<std::size_t>{0, 0}));
+  EXPECT_EQ(emptied.droppedThen, (std::vector<std::size_t>{0, 0}));
+  session.RemoveListener(&emptied);
+}
+
+// Every command of a run puts its commands in a phase, and what the phase does not set stays as
+// the phase before left it: a run that ended under automatic mode keeps "Manual" under the cover.
+TEST_F(SessionTest, TheRunsCommandsFollowItsPhase) {
+  MachineDefinition walker = Walker("Caminante");
+  ASSERT_TRUE(WriteMachineFile('B', folder.path(), walker, InputString{}));
+  using Road = std::function<void(Session&)>;
+  const auto tickToTheEnd = [](Session& s) {
+    for (int guard = 0; guard < 1000 && s.run().automatic; ++guard) s.Tick();
+  };
+  const auto stepTimes = [](int steps) {
+    return [steps](Session& s) {
+      for (int k = 0; k < steps; ++k) s.StepByHand();
+    };
+  };
+  // start, next, automatic, abort, "Manual", covered; "Paso atrás", "Hasta el final"
+  const struct Row {
+    const char* road;
+    std::vector<Road> commands;
+    RunPhase phase;
+    RunCommands expected;
+  } rows[] = {
+      {"start-up", {}, RunPhase::NoInput, {true, true, true, true, false, true, false, false}},
+      {"input loaded", {}, RunPhase::Ready, {true, false, false, false, false, false, false, false}},
+      {"started", {[](Session& s) { s.Start(); }}, RunPhase::Started,
+       {false, true, false, true, false, false, false, true}},
+      {"a step by hand", {[](Session& s) { s.Start(); }, stepTimes(1)}, RunPhase::Manual,
+       {false, true, true, true, false, false, true, true}},
+      {"automatic", {[](Session& s) { s.Start(); }, stepTimes(1), [](Session& s) { s.ToggleAutomatic(); }},
+       RunPhase::Automatic, {false, false, true, true, true, false, true, true}},
+      {"automatic left",
+       {[](Session& s) { s.Start(); }, stepTimes(1), [](Session& s) { s.ToggleAutomatic(); },
+        [](Session& s) { s.ToggleAutomatic(); }},
+       RunPhase::Manual, {false, true, true, true, false, false, true, true}},
+      {"ended by hand", {[](Session& s) { s.Start(); }, stepTimes(4)}, RunPhase::Manual,
+       {false, true, true, true, false, true, true, false}},
+      {"ended in automatic mode",
+       {[](Session& s) { s.Start(); }, stepTimes(1), [](Session& s) { s.ToggleAutomatic(); }, tickToTheEnd},
+       RunPhase::Ended, {false, false, true, true, true, true, true, false}},
+      {"stepped back after the end", {[](Session& s) { s.Start(); }, stepTimes(4), [](Session& s) { s.StepBack(); }},
+       RunPhase::Resumed, {false, true, true, true, false, false, true, true}},
+      {"run to the end from the start", {[](Session& s) { s.Start(); }, [](Session& s) { s.RunToEnd(); }},
+       RunPhase::Ended, {false, true, false, true, false, true, true, false}},
+      {"aborted", {[](Session& s) { s.Start(); }, [](Session& s) { s.Abort(); }}, RunPhase::Started,
+       {false, true, false, true, false, false, false, false}},
+      {"closed in automatic mode",
+       {[](Session& s) { s.Start(); }, stepTimes(1), [](Session& s) { s.ToggleAutomatic(); },
+        [](Session& s) { s.CloseMachine(true); }},
+       RunPhase::NoInput, {false, false, true, true, true, true, false, false}},
+      // Last: the limit stays in the folder's settings.
+      {"run to the step limit",
+       {[](Session& s) { ASSERT_TRUE(s.SaveParameters("10", "2")); }, [](Session& s) { s.Start(); },
+        [](Session& s) { s.RunToEnd(); }},
+       RunPhase::Resumed, {false, true, true, true, false, false, true, true}},
+  };
+  for (const Row& row : rows) {
+    Session road(folder.path());
+    road.StartUp();
+    if (std::string_view(row.road) != "start-up") {
+      ASSERT_TRUE(road.LoadFromCatalogue(0)) << row.road;
+      ASSERT_EQ(road.LoadInput("<01>", true), Session::InputLoad::Loaded) << row.road;
+    }
+    for (const Road& command : row.commands) command(road);
+    EXPECT_EQ(road.runPhase(), row.phase) << row.road;
+    EXPECT_EQ(road.runCommands(), row.expected) << row.road;
+  }
 }
 
 TEST_F(SessionTest, TheRunToTheEndStopsAtTheStepLimitAndGoesOnForAsManyMore) {

@@ -315,7 +315,7 @@ void AccessTest::onlyMachineLoadsWithEnter() {
   QCOMPARE(h.get<QListWidget>("ListBox2")->currentRow(), 0);
   h.press(Qt::Key_Return);
   QVERIFY(!h.visible("GroupBox3"));
-  QVERIFY(h.form().machine().loaded);
+  QVERIFY(h.session().machine().loaded);
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   QVERIFY(h.dialogs.empty());
 }
@@ -356,7 +356,7 @@ void AccessTest::automaticRunAnnouncedAFewTimesASecond() {
   disconnect(&h.form(), &TForm1::announced, this, nullptr);
   const int linesAdded = h.lines("ListBox1").size() - linesBefore;
 
-  QObject* list = h.get<QListWidget>("ListBox1");
+  QObject* list = h.get<QListView>("ListBox1");
   QObject* condition = h.get<QLabel>("Label50");
   std::vector<qint64> lineTimes;
   int conditionEvents = 0;
@@ -370,7 +370,7 @@ void AccessTest::automaticRunAnnouncedAFewTimesASecond() {
   QVERIFY2(lineTimes.size() <= 7, qPrintable(QString::number(lineTimes.size())));
   // Apart from the last one, announced when the timer stopped, they keep their distance.
   for (std::size_t i = 1; i + 1 < lineTimes.size(); ++i) QVERIFY(lineTimes[i] - lineTimes[i - 1] >= 500);
-  QCOMPARE(h.get<QListWidget>("ListBox1")->accessibleDescription(), h.lines("ListBox1").last());
+  QCOMPARE(h.get<QListView>("ListBox1")->accessibleDescription(), h.lines("ListBox1").last());
 }
 
 QTEST_MAIN(AccessTest)

@@ -241,7 +241,7 @@ void BadSettingsTest::sessionGoesOnWithTheDefaults() {
   QCOMPARE(h.lines("ListBox2").size(), 1);
   QVERIFY(h.lines("ListBox2")[0].endsWith(QStringLiteral(" VedOD-Caminante")));
   h.clickLine("ListBox2", 0);
-  QVERIFY(h.form().machine().loaded);
+  QVERIFY(h.session().machine().loaded);
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   QCOMPARE(h.dialogs.size(), std::size_t{1});
 
@@ -257,7 +257,7 @@ void BadSettingsTest::sessionGoesOnWithTheDefaults() {
     QCOMPARE(h.lastText(), kNotStored);
     QVERIFY2(Snapshot(config) == before, "never written");
   }
-  QCOMPARE(int(h.form().parameters().autoInterval), 25);
+  QCOMPARE(int(h.session().parameters().autoInterval), 25);
 }
 
 int main(int argc, char** argv) {

@@ -103,7 +103,7 @@ void DefinitionTest::exampleStoredAndListed() {
   h.click("Button18");
   h.click("Button25");
   QVERIFY(h.dialogs.empty());
-  const MachineDefinition& machine = h.form().machine();
+  const MachineDefinition& machine = h.session().machine();
   QCOMPARE(machine.stateCount, 6);
   QCOMPARE(machine.symbolCount, 6);
   QCOMPARE(Alphabet(machine.states, 6), QStringLiteral("pqrstu"));
@@ -134,7 +134,7 @@ void DefinitionTest::exampleStoredAndListed() {
 
   h.click("Button29");
   QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   // "Confirma" hides nothing.
   QVERIFY(h.visible("Button29") && Enabled(h, "Button29") && h.visible("Label75"));
@@ -243,10 +243,10 @@ void DefinitionTest::definitionFields() {
   QFETCH(QByteArray, description);
   FormHarness h;
   h.start();
-  const std::string startName = h.form().machine().name;
+  const std::string startName = h.session().machine().name;
   const QString startCaption = h.text("GroupBox5");
   DefineNewMachine(h, {states, symbols, initial, final, name, objective});
-  const MachineDefinition& machine = h.form().machine();
+  const MachineDefinition& machine = h.session().machine();
   QCOMPARE(machine.stateCount, stateCount);
   QCOMPARE(machine.symbolCount, symbolCount);
   QCOMPARE(machine.loaded, false);
@@ -326,7 +326,7 @@ void DefinitionTest::confirmStoresOrReports() {
   h.start();
   h.loadMachineAndInput(QStringLiteral("<01>"));
   h.runToEnd(20);
-  QCOMPARE(h.form().testCases().caseCount, 1);
+  QCOMPARE(h.session().cases().caseCount, 1);
   h.click("Button30");
   if (blocked) std::filesystem::create_directory(h.folder() / "VedOD-Ejemplo_007.trn");
   h.click("Button20");
@@ -335,19 +335,19 @@ void DefinitionTest::confirmStoresOrReports() {
   h.type(GridCellName(1, 1).toUtf8().constData(), QStringLiteral("q, 1, D"));
   h.click("Button29");
   // Either way the model holds the checked grid.
-  QCOMPARE(h.form().machine().transitions.cells[1][1], std::string("q, 1, D"));
+  QCOMPARE(h.session().machine().transitions.cells[1][1], std::string("q, 1, D"));
   if (blocked) {
     QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina NO pudo ser resguardada")});
-    QCOMPARE(h.form().machine().loaded, false);
+    QCOMPARE(h.session().machine().loaded, false);
     QCOMPARE(h.text("Label50"), QStringLiteral("En edición"));
-    QCOMPARE(h.form().testCases().caseCount, 1);
+    QCOMPARE(h.session().cases().caseCount, 1);
     QVERIFY(std::filesystem::is_directory(h.folder() / "VedOD-Ejemplo_007.trn"));
   } else {
     QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
-    QCOMPARE(h.form().machine().loaded, true);
+    QCOMPARE(h.session().machine().loaded, true);
     QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
-    QCOMPARE(h.form().testCases().caseCount, 0);
-    QCOMPARE(h.form().catalogue().entryCount, 2);  // rescanned
+    QCOMPARE(h.session().cases().caseCount, 0);
+    QCOMPARE(h.session().catalogue().entryCount, 2);  // rescanned
   }
 }
 
@@ -375,7 +375,7 @@ void DefinitionTest::confirmAsksBeforeReplacing() {
   h.click("Button18");
   h.click("Button25");
   h.type(GridCellName(1, 1).toUtf8().constData(), QStringLiteral("q, 1, D"));
-  const std::string cellBefore = h.form().machine().transitions.cells[1][1];
+  const std::string cellBefore = h.session().machine().transitions.cells[1][1];
   h.answers = {answer};
   h.click("Button29");
   const QString question =
@@ -390,14 +390,14 @@ void DefinitionTest::confirmAsksBeforeReplacing() {
   if (!answer) {
     QCOMPARE(h.texts(), QStringList{question});
     QCOMPARE(StoredMachine(h, "Ejemplo_007").transitions.cells[1][1], std::string("p, 0, D"));
-    QCOMPARE(h.form().machine().transitions.cells[1][1], cellBefore);
-    QCOMPARE(h.form().machine().loaded, false);
+    QCOMPARE(h.session().machine().transitions.cells[1][1], cellBefore);
+    QCOMPARE(h.session().machine().loaded, false);
     QCOMPARE(h.text("Label50"), QStringLiteral("En edición"));
     return;
   }
   QCOMPARE(h.texts(), (QStringList{question, QStringLiteral("Máquina resguardada OK")}));
   QCOMPARE(StoredMachine(h, "Ejemplo_007").transitions.cells[1][1], std::string("q, 1, D"));
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
 }
 
 void DefinitionTest::editStoresLoadedAlphabetsUnderNewName_data() {
@@ -444,7 +444,7 @@ void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
     QCOMPARE(h.texts(), QStringList{QStringLiteral("ERROR: Denominación inválida")});
     QVERIFY(h.visible("GroupBox11"));
     QVERIFY(!h.visible("Button29"));
-    QCOMPARE(h.form().machine().name, std::string("Caminante"));
+    QCOMPARE(h.session().machine().name, std::string("Caminante"));
     QVERIFY(!std::filesystem::exists(h.folder().parent_path() / (outsideBase + ".trn")));
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(h.folder())) {
@@ -460,12 +460,12 @@ void DefinitionTest::editStoresLoadedAlphabetsUnderNewName() {
   QVERIFY(h.visible("Button29") && Enabled(h, "Button29"));
   QVERIFY(!h.visible("Button32"));
   QCOMPARE(h.text("GroupBox5"), kCaption + QStringLiteral("de ") + newName);
-  QCOMPARE(h.form().machine().stateCount, 2);
-  QCOMPARE(h.form().machine().description, std::string("Recorre la cadena"));
+  QCOMPARE(h.session().machine().stateCount, 2);
+  QCOMPARE(h.session().machine().description, std::string("Recorre la cadena"));
 
   h.type(GridCellName(1, 3).toUtf8().constData(), QStringLiteral("p, <, D"));
   h.click("Button29");
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
   const MachineDefinition copy = StoredMachine(h, "Caminante_2");
   QCOMPARE(Alphabet(copy.states, copy.stateCount), QStringLiteral("pq"));
@@ -502,7 +502,7 @@ void DefinitionTest::closeMachine() {
     h.click("Button30");
   }
   QVERIFY(h.dialogs.empty());
-  QCOMPARE(h.form().machine().loaded, false);
+  QCOMPARE(h.session().machine().loaded, false);
   QCOMPARE(h.text("Label50"), ignore ? QStringLiteral("Sin datos") : QStringLiteral("Sin Datos"));
   QCOMPARE(h.text("GroupBox5"), kCaption);
   for (const char* hidden : {"GroupBox11", "Button29", "Button30", "Button32", "Label74", "Label75"}) {
@@ -517,8 +517,8 @@ void DefinitionTest::closeMachine() {
   QCOMPARE(h.lines("ListBox1").size(), ignore ? 2 : 0);
   QCOMPARE(h.text(firstCell), ignore ? QStringLiteral("0") : QStringLiteral(" "));
   // The definition itself is kept.
-  QCOMPARE(h.form().machine().name, std::string("Caminante"));
-  QCOMPARE(h.form().machine().transitions.cells[1][1], std::string("p, 0, D"));
+  QCOMPARE(h.session().machine().name, std::string("Caminante"));
+  QCOMPARE(h.session().machine().transitions.cells[1][1], std::string("p, 0, D"));
   h.click("Button20");
   QVERIFY(h.dialogs.empty());
   QVERIFY(h.visible("GroupBox11"));
@@ -545,7 +545,7 @@ void DefinitionTest::loadWhileNewMachineTyped() {
   QVERIFY(h.visible("GroupBox3"));
   h.clickLine("ListBox2", 0);
   QVERIFY(h.dialogs.empty());
-  const MachineDefinition& machine = h.form().machine();
+  const MachineDefinition& machine = h.session().machine();
   QCOMPARE(machine.loaded, true);
   QCOMPARE(machine.name, std::string("Caminante"));
   QCOMPARE(machine.stateCount, 2);
@@ -594,7 +594,7 @@ void DefinitionTest::textFileRefusesWhatItCannotHold() {
   }
   QCOMPARE(h.texts(), QStringList{message});
   QVERIFY(!std::filesystem::exists(text));
-  QCOMPARE(h.form().machine().loaded, false);
+  QCOMPARE(h.session().machine().loaded, false);
   QCOMPARE(h.text("Label50"), QStringLiteral("En edición"));
 }
 

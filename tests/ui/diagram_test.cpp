@@ -394,14 +394,14 @@ void DiagramTest::followsStepsTakenBackAndTheRunToTheEnd() {
   h.click("Button4");
   const auto followsTheSession = [&] {
     const DiagramHighlight highlight = view->highlight();
-    if (graph.states[highlight.state].state != h.form().runState().currentState) return false;
+    if (graph.states[highlight.state].state != h.session().run().currentState) return false;
     for (int s = 0; s < static_cast<int>(graph.states.size()); ++s) {
       if ((StateFill(view, s) == kYellowColour) != (s == highlight.state)) return false;
     }
-    if (!h.form().session().highlightLit()) return highlight.edge == -1;
+    if (!h.session().highlightLit()) return highlight.edge == -1;
     if (highlight.edge < 0) return false;
     const GraphTransition& cell = graph.edges[highlight.edge].transitions[highlight.transition];
-    return GridPlace({cell.row, cell.column}) == h.form().session().highlight();
+    return GridPlace({cell.row, cell.column}) == h.session().highlight();
   };
   h.press(Qt::Key_F7, Qt::ShiftModifier);
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
@@ -432,15 +432,15 @@ void DiagramTest::highlightFollowsTheRunOnPixels() {
   h.click("Button4");  // "Inicia proceso"
   int steps = 0;
   while (h.text("Label50") != QStringLiteral("Disponible") && steps < 100) {
-    const char current = h.form().runState().currentState;
+    const char current = h.session().run().currentState;
     const DiagramHighlight highlight = view->highlight();
     QCOMPARE(graph.states[highlight.state].state, current);
     for (int s = 0; s < static_cast<int>(graph.states.size()); ++s) {
       QCOMPARE(StateFill(view, s) == kYellowColour, s == highlight.state);
     }
     // The transition being applied is the grid's yellow cell.
-    const GridPlace yellow = h.form().session().highlight();
-    QVERIFY(h.form().session().highlightLit());
+    const GridPlace yellow = h.session().highlight();
+    QVERIFY(h.session().highlightLit());
     const GraphTransition& cell = graph.edges[highlight.edge].transitions[highlight.transition];
     QCOMPARE(GridPlace({cell.row, cell.column}), yellow);
     const int applied = PixelsOfColour(view, view->scene()->LineRect(highlight.edge, highlight.transition), colours.applied);
@@ -457,7 +457,7 @@ void DiagramTest::highlightFollowsTheRunOnPixels() {
   // Ended: no transition is applied; the state the run ended in stays marked, as the status
   // line still shows it.
   QCOMPARE(view->highlight().edge, -1);
-  QCOMPARE(graph.states[view->highlight().state].state, h.form().runState().currentState);
+  QCOMPARE(graph.states[view->highlight().state].state, h.session().run().currentState);
   QCOMPARE(graph.states[view->highlight().state].final, true);
   for (int e = 0; e < static_cast<int>(graph.edges.size()); ++e) {
     for (int t = 0; t < static_cast<int>(graph.edges[e].transitions.size()); ++t) {
@@ -480,7 +480,7 @@ void DiagramTest::followsAutomaticModeAndAbort() {
   QCOMPARE(view->items().size(), std::size_t(12 + 120));
   h.click("Button4");
   h.click("Button1");
-  const Session& session = h.form().session();
+  const Session& session = h.session();
   const auto shown = [&] {
     const DiagramHighlight highlight = view->highlight();
     const GraphTransition& t = view->scene()->graph().edges[highlight.edge].transitions[highlight.transition];
@@ -493,7 +493,7 @@ void DiagramTest::followsAutomaticModeAndAbort() {
   bool allShown = shown();
   bool automaticAtFive = false;
   const QMetaObject::Connection watching = connect(
-      &h.form().sessionSignals(), &SessionSignals::stepApplied, view, [&] {
+      &h.followed(), &SessionSignals::stepApplied, view, [&] {
         allShown = allShown && shown();
         states.insert(view->highlight().state);
         if (session.run().stepCount == 5) automaticAtFive = session.run().automatic;
@@ -561,7 +561,7 @@ void DiagramTest::namesOverAccessibility() {
   QCOMPARE(whole->childCount(), static_cast<int>(view->items().size()));
 
   h.click("Button4");  // p on the first 1: cell (1, 2) is applied next
-  QCOMPARE(h.form().session().highlight(), GridPlace({1, 2}));
+  QCOMPARE(h.session().highlight(), GridPlace({1, 2}));
   QCOMPARE(AccessibleName(StateItem(view, 'p')), QStringLiteral("Estado p, inicial, actual"));
   QCOMPARE(AccessibleName(LineItem(view, 1, 2)), QStringLiteral("p, 1: q, 0, D, transición actual"));
   h.click("Button1");  // to q on the second 1
@@ -569,7 +569,7 @@ void DiagramTest::namesOverAccessibility() {
   QCOMPARE(AccessibleName(StateItem(view, 'q')), QStringLiteral("Estado q, actual"));
   QCOMPARE(AccessibleName(LineItem(view, 1, 2)), QStringLiteral("p, 1: q, 0, D"));
   // The same words as the yellow cell of the grid.
-  const GridPlace yellow = h.form().session().highlight();
+  const GridPlace yellow = h.session().highlight();
   QCOMPARE(yellow, GridPlace({2, 2}));
   auto* cell = h.get<QLineEdit>(GridCellName(yellow.row, yellow.column).toUtf8().constData());
   QCOMPARE(AccessibleName(LineItem(view, 2, 2)), cell->accessibleName());
@@ -583,11 +583,11 @@ void DiagramTest::namesOverAccessibility() {
   QCOMPARE(AccessibleName(LineItem(view, 2, 4)), QStringLiteral("q, >: r, >, P"));
 
   // A breakpoint is named as the grid names its cell, and goes with its mark.
-  QVERIFY(h.form().session().ToggleBreakpoint({2, 4}));
+  QVERIFY(h.session().ToggleBreakpoint({2, 4}));
   auto* marked = h.get<QLineEdit>(GridCellName(2, 4).toUtf8().constData());
   QCOMPARE(AccessibleName(LineItem(view, 2, 4)), QStringLiteral("q, >: r, >, P, punto de parada"));
   QCOMPARE(AccessibleName(LineItem(view, 2, 4)), marked->accessibleName());
-  QVERIFY(h.form().session().ToggleBreakpoint({2, 4}));
+  QVERIFY(h.session().ToggleBreakpoint({2, 4}));
   QCOMPARE(AccessibleName(LineItem(view, 2, 4)), QStringLiteral("q, >: r, >, P"));
 }
 
@@ -720,7 +720,7 @@ void DiagramTest::runKeysFromTheDiagramWindow() {
   DiagramView* view = window->view();
   QWidget* item = view->items().front();
   item->setFocus();
-  const Session& session = h.form().session();
+  const Session& session = h.session();
   const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : item, k, modifiers);
   };

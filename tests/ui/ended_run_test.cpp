@@ -88,10 +88,10 @@ void EndedRunTest::newRunAfterAnAbortHasOneYellowCell() {
   h.press(Qt::Key_Return);  // "Carga entrada" with the input shown
   h.press(Qt::Key_F5);
   QCOMPARE(h.text("Label50"), QStringLiteral("Inicia"));
-  QCOMPARE(YellowCells(h), QList<GridPlace>{h.form().session().highlight()});
+  QCOMPARE(YellowCells(h), QList<GridPlace>{h.session().highlight()});
   for (int i = 0; i < 4; ++i) {
     h.press(Qt::Key_F6);
-    QCOMPARE(YellowCells(h), QList<GridPlace>{h.form().session().highlight()});
+    QCOMPARE(YellowCells(h), QList<GridPlace>{h.session().highlight()});
   }
 }
 
@@ -133,7 +133,7 @@ void EndedRunTest::reportCountAgreesWithComplejidad() {
   h.runToEnd();
   QVERIFY(h.visible("GroupBox7"));
   QCOMPARE(h.text("Label37"), QStringLiteral("NO ALCANZADO"));
-  QCOMPARE(h.form().testCases().caseCount, 0);
+  QCOMPARE(h.session().cases().caseCount, 0);
   QCOMPARE(h.text("Label46"), QStringLiteral("X"));  // no case recorded, as before the first one
   h.click("Button13");
   h.click("Button27");

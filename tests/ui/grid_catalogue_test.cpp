@@ -223,12 +223,12 @@ void GridCatalogueTest::confirmChecksEachCell() {
   if (message.isEmpty()) {
     QCOMPARE(h.texts(), QStringList{QStringLiteral("Máquina resguardada OK")});
     QVERIFY(written);
-    QCOMPARE(QString::fromLatin1(h.form().machine().transitions.cells[1][1]), stored);
-    QCOMPARE(h.form().machine().loaded, true);
+    QCOMPARE(QString::fromLatin1(h.session().machine().transitions.cells[1][1]), stored);
+    QCOMPARE(h.session().machine().loaded, true);
   } else {
     QCOMPARE(h.texts(), QStringList{message});
     QVERIFY(!written);
-    QCOMPARE(h.form().machine().loaded, false);
+    QCOMPARE(h.session().machine().loaded, false);
   }
 }
 
@@ -267,7 +267,7 @@ void GridCatalogueTest::threeBadCellsInVisitingOrder() {
   QCOMPARE(red, 3);
   QCOMPARE(Colour(h, 6, 1), kRedCell);
   QVERIFY(!fs::exists(h.folder() / "VedOD-Ejemplo_007.trn"));
-  QCOMPARE(h.form().machine().loaded, false);
+  QCOMPARE(h.session().machine().loaded, false);
 
   seen.clear();
   h.type("Edit90", QStringLiteral("s, 1, D"));
@@ -294,7 +294,7 @@ void GridCatalogueTest::cellsOutsideTheUsedAreaAreNeverRead() {
   for (const auto& [r, c] : outside) {
     QCOMPARE(Cell(h, r, c)->text(), QStringLiteral("zz"));
     QCOMPARE(Colour(h, r, c), kWhiteCell);
-    QVERIFY(h.form().machine().transitions.cells[r][c].empty());
+    QVERIFY(h.session().machine().transitions.cells[r][c].empty());
   }
 }
 
@@ -450,14 +450,14 @@ void GridCatalogueTest::readWhileLoadedAndIgnore() {
   const QStringList lines = h.lines("ListBox2");
   h.click("Button31");
   QVERIFY(!h.visible("GroupBox3"));
-  QCOMPARE(h.form().machine().loaded, false);
+  QCOMPARE(h.session().machine().loaded, false);
   QCOMPARE(h.text("Label50"), QStringLiteral("No cargada"));
   QCOMPARE(h.text("Edit40"), QStringLiteral("       "));
   QVERIFY(h.dialogs.empty());
 
   h.click("Button5");
   h.clickLine("ListBox2", 0);
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   h.click("Button5");
   QCOMPARE(h.texts(), QStringList{QStringLiteral("ERROR: Máquina cargada")});
   QVERIFY(!h.visible("GroupBox3"));
@@ -499,8 +499,8 @@ void GridCatalogueTest::failedSelection() {
   h.clickLine("ListBox2", 0);
   QCOMPARE(h.texts(), QStringList{QStringLiteral("ERROR: Máquina no pudo ser cargada")});
   QVERIFY(!h.visible("GroupBox3"));
-  QCOMPARE(h.form().machine().loaded, false);
-  QCOMPARE(QString::fromStdString(h.form().machine().name), selected);
+  QCOMPARE(h.session().machine().loaded, false);
+  QCOMPARE(QString::fromStdString(h.session().machine().name), selected);
   QCOMPARE(h.text("Label50"), QStringLiteral("No cargada"));
   QCOMPARE(h.text("GroupBox5"), caption);
   QCOMPARE(h.text("Edit40"), QStringLiteral("       "));
@@ -534,9 +534,9 @@ void GridCatalogueTest::kindSwitchedWithoutRescan() {
   QCOMPARE(h.lines("ListBox2"), lines);
   h.clickLine("ListBox2", 0);
   QVERIFY(h.dialogs.empty());
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   QCOMPARE(h.text("Label75"), QStringLiteral("Cambia ceros por unos (ñ)"));
-  QCOMPARE(h.form().input().lastIndex, 3);
+  QCOMPARE(h.session().input().lastIndex, 3);
 }
 
 void GridCatalogueTest::loadAndRunFromTheList_data() {
@@ -561,7 +561,7 @@ void GridCatalogueTest::loadAndRunFromTheList() {
 
   QVERIFY(h.dialogs.empty());
   QVERIFY(!h.visible("GroupBox3"));
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   QCOMPARE(h.text("GroupBox5"), QStringLiteral("Máquina de Turing : Función de Transición de Marcador"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   QVERIFY(h.visible("Label74"));
@@ -594,12 +594,12 @@ void GridCatalogueTest::loadAndRunFromTheList() {
     h.click("Button2");
     QTRY_VERIFY_WITH_TIMEOUT(h.visible("GroupBox7"), 5000);
   } else {
-    while (!h.visible("GroupBox7") && h.form().runState().stepCount < 20) h.click("Button1");
+    while (!h.visible("GroupBox7") && h.session().run().stepCount < 20) h.click("Button1");
   }
   QVERIFY(h.visible("GroupBox7"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
-  QCOMPARE(h.form().runState().automatic, false);
+  QCOMPARE(h.session().run().automatic, false);
   QCOMPARE(h.lines("ListBox1").size(), 6);
   QCOMPARE(h.lines("ListBox1").last(), QStringLiteral("(05 p,<1111>b,6)"));
   QVERIFY(YellowCells(h).isEmpty());
@@ -628,13 +628,14 @@ void GridCatalogueTest::listLinesSixteenApart() {
   h.start();
   h.click("Button14");
   h.click(list == "ListBox1" ? "Button12" : "Button5");
-  auto* box = h.get<QListWidget>(list.constData());
+  auto* box = h.get<QListView>(list.constData());
   QVERIFY(box->isVisible());
-  QCOMPARE(box->count(), list == "ListBox1" ? 4 : 3);
-  for (int i = 0; i < box->count(); ++i) {
-    const QRect line = box->visualItemRect(box->item(i));
-    QVERIFY2(line.height() == 16, qPrintable(box->item(i)->text()));
-    QCOMPARE(line.top(), box->visualItemRect(box->item(0)).top() + 16 * i);
+  const QAbstractItemModel* lines = box->model();
+  QCOMPARE(lines->rowCount(), list == "ListBox1" ? 4 : 3);
+  for (int i = 0; i < lines->rowCount(); ++i) {
+    const QRect line = box->visualRect(lines->index(i, 0));
+    QVERIFY2(line.height() == 16, qPrintable(lines->index(i, 0).data().toString()));
+    QCOMPARE(line.top(), box->visualRect(lines->index(0, 0)).top() + 16 * i);
   }
 }
 
@@ -675,7 +676,7 @@ void GridCatalogueTest::textsShownAsTyped() {
   h.start();
   h.click("Button5");
   h.clickLine("ListBox2", 0);
-  QCOMPARE(h.form().machine().loaded, true);
+  QCOMPARE(h.session().machine().loaded, true);
   if (where == QStringLiteral("Label75")) {
     auto* label = h.get<QLabel>("Label75");
     QCOMPARE(label->text(), QStringLiteral("<u>a<b</u>"));

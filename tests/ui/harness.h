@@ -20,10 +20,21 @@
 
 #include "files/machine_file.h"
 #include "model/machine.h"
+#include "session/session.h"
 #include "ui/design.h"
 #include "ui/form1.h"
+#include "ui/session_signals.h"
 
 namespace mtsim::testing {
+
+// A window on a working folder with the session it shows and the signals it follows, owned
+// together as the program's main owns them.
+struct WindowOnFolder {
+  explicit WindowOnFolder(const std::filesystem::path& folder) : session(folder), followed(session), form(session, followed) {}
+  Session session;
+  SessionSignals followed;
+  TForm1 form;
+};
 
 struct RecordedDialog {
   DialogKind kind;
@@ -44,7 +55,8 @@ class FormHarness {
   // Creates and shows the window and waits until its start-up has run. With recordDialogs
   // false every box is a real modal box.
   TForm1& start(bool recordDialogs = true) {
-    form_ = std::make_unique<TForm1>(folder_);
+    shown_ = std::make_unique<WindowOnFolder>(folder_);
+    form_ = &shown_->form;
     if (recordDialogs) {
       form_->setDialogHook([this](const DialogRequest& request) {
         dialogs.push_back({request.kind, request.caption, request.text});
@@ -62,6 +74,9 @@ class FormHarness {
   }
 
   TForm1& form() { return *form_; }
+  // The session the window shows, and its signals, which every view follows.
+  Session& session() { return shown_->session; }
+  SessionSignals& followed() { return shown_->followed; }
 
   template <typename Widget>
   Widget* get(const char* name) const {
@@ -88,10 +103,11 @@ class FormHarness {
 
   bool visible(const char* name) const { return get<QWidget>(name)->isVisible(); }
 
+  // The lines a list shows, whatever keeps them.
   QStringList lines(const char* listName) const {
     QStringList result;
-    auto* list = get<QListWidget>(listName);
-    for (int i = 0; i < list->count(); ++i) result << list->item(i)->text();
+    const QAbstractItemModel* model = get<QAbstractItemView>(listName)->model();
+    for (int i = 0; i < model->rowCount(); ++i) result << model->index(i, 0).data().toString();
     return result;
   }
 
@@ -152,13 +168,13 @@ class FormHarness {
   // Makes the window the active one, so that it has the keyboard focus and its keys work.
   bool activate() const {
     form_->activateWindow();
-    return QTest::qWaitForWindowActive(form_.get());
+    return QTest::qWaitForWindowActive(form_);
   }
 
   // A key pressed where the keyboard focus is, as a user at the keyboard would.
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
     QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : form_.get(), key, modifiers);
+    QTest::keyClick(target ? target : form_, key, modifiers);
   }
 
   // Text typed where the keyboard focus is.
@@ -181,7 +197,8 @@ class FormHarness {
  private:
   QTemporaryDir dir_;
   std::filesystem::path folder_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<WindowOnFolder> shown_;
+  TForm1* form_ = nullptr;
 };
 
 // A machine from its alphabets and the cells given as "row,column" -> text pairs.

@@ -78,7 +78,7 @@ void KeyboardRoadTest::road() {
   Retype(h, QStringLiteral("0"));
   h.press(Qt::Key_Return);
   QVERIFY(!h.visible("GroupBox6"));
-  QCOMPARE(int(h.form().parameters().autoInterval), 0);
+  QCOMPARE(int(h.session().parameters().autoInterval), 0);
   QCOMPARE(h.focused(), QStringLiteral("Button8"));
 
   // Definition: the six fields in Tab order, Enter for "Define transiciones".
@@ -128,7 +128,7 @@ void KeyboardRoadTest::road() {
   h.press(Qt::Key_Return);
   QVERIFY(!h.visible("GroupBox3"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
-  QCOMPARE(h.form().machine().name, std::string("Por_teclado"));
+  QCOMPARE(h.session().machine().name, std::string("Por_teclado"));
   QCOMPARE(h.cell(1, 4), QStringLiteral("p, >, D"));
   QCOMPARE(h.focused(), QStringLiteral("Button5"));
 
@@ -147,7 +147,7 @@ void KeyboardRoadTest::road() {
   QVERIFY(FocusUsable(h));
   h.press(Qt::Key_F6);
   h.press(Qt::Key_F6);
-  QCOMPARE(h.form().tape().head, 3);
+  QCOMPARE(h.session().tape().head, 3);
   auto* headCell = h.get<QWidget>(TapeCellName(3).toUtf8().constData());
   QCOMPARE(QAccessible::queryAccessibleInterface(headCell)->text(QAccessible::Name), QStringLiteral("Celda 3: 1, cabezal"));
   h.press(Qt::Key_F7);
@@ -187,7 +187,7 @@ void KeyboardRoadTest::road() {
   QVERIFY(h.visible("GroupBox7"));
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
   QCOMPARE(h.lines("ListBox1").size(), 6);
-  QCOMPARE(int(h.form().testCases().caseCount), 1);  // the end of one run is one case
+  QCOMPARE(int(h.session().cases().caseCount), 1);  // the end of one run is one case
   QVERIFY(h.dialogs.size() == 1);
 
   // The report closed again; the exit question answered No, then OK.

@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -444,7 +444,7 @@ bool IsOfKind(const QWidget* widget, Kind kind) {
     case Kind::Label: return qobject_cast<const QLabel*>(widget) != nullptr;
     case Kind::Edit: return qobject_cast<const QLineEdit*>(widget) != nullptr;
     case Kind::Button: return qobject_cast<const QPushButton*>(widget) != nullptr;
-    case Kind::List: return qobject_cast<const QListWidget*>(widget) != nullptr;
+    case Kind::List: return qobject_cast<const QListView*>(widget) != nullptr;
     // A label is a frame too; the cover panel is a plain frame.
     case Kind::Panel:
       return qobject_cast<const QFrame*>(widget) && !qobject_cast<const QLabel*>(widget) &&
@@ -628,14 +628,16 @@ class LayoutTest : public QObject {
   Names names_;
   std::vector<Row> rows_;
   QTemporaryDir folder_;
-  std::unique_ptr<TForm1> built_;  // constructed, never shown: the designed state
+  std::unique_ptr<WindowOnFolder> window_;  // constructed, never shown: the designed state
+  TForm1* built_ = nullptr;
   FormHarness started_;           // shown, start-up done
 };
 
 void LayoutTest::initTestCase() {
   rows_ = DesignedControls(names_);
   QVERIFY(folder_.isValid());
-  built_ = std::make_unique<TForm1>(folder_.path().toStdString());
+  window_ = std::make_unique<WindowOnFolder>(folder_.path().toStdString());
+  built_ = &window_->form;
   started_.start();
   QVERIFY(started_.form().startupDone());
 }
@@ -650,7 +652,7 @@ void LayoutTest::designedControls_data() {
 void LayoutTest::designedControls() {
   QFETCH(int, index);
   QVERIFY(!built_->isVisible());
-  const QStringList faults = DesignFaults(built_.get(), rows_[static_cast<std::size_t>(index)]);
+  const QStringList faults = DesignFaults(built_, rows_[static_cast<std::size_t>(index)]);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
@@ -667,7 +669,7 @@ void LayoutTest::startupControls() {
 void LayoutTest::everyControlIsInTheTable() {
   QSet<const QWidget*> covered;
   for (const Row& row : rows_) {
-    const QWidget* widget = FindControl(built_.get(), row);
+    const QWidget* widget = FindControl(built_, row);
     QVERIFY2(widget, qPrintable(row.id));
     QVERIFY2(!covered.contains(widget), qPrintable(row.id + QStringLiteral(" appears twice")));
     covered.insert(widget);
@@ -721,7 +723,7 @@ void LayoutTest::startedWindow() {
 // Fixed whatever is shown: showing the definition and parameters panels changes nothing.
 void LayoutTest::stackingOrder() {
   const QStringList designed = DesignedStacking();
-  QCOMPARE(StackingOrder(built_.get(), designed), designed);
+  QCOMPARE(StackingOrder(built_, designed), designed);
   QCOMPARE(StackingOrder(&started_.form(), designed), designed);
 
   started_.click("Button14");  // the notice away, so that the commands can be reached
@@ -744,7 +746,7 @@ QStringList ShownColours(const QWidget* widget) {
     return {colour(QPalette::Active, QPalette::Button), colour(QPalette::Active, QPalette::ButtonText),
             colour(QPalette::Disabled, QPalette::ButtonText)};
   }
-  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QListWidget*>(widget)) {
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QListView*>(widget)) {
     return {colour(QPalette::Active, QPalette::Base), colour(QPalette::Active, QPalette::Text)};
   }
   return {colour(QPalette::Active, QPalette::Window), colour(QPalette::Active, QPalette::WindowText)};

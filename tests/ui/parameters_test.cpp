@@ -93,7 +93,7 @@ void ParametersTest::panelShowsTheValuesInMemory() {
   FormHarness h;
   if (!stored.isEmpty()) h.writeFile("Config.dat", stored.toStdString());
   h.start();
-  QCOMPARE(QString::fromStdString(h.form().machine().name), machineName);
+  QCOMPARE(QString::fromStdString(h.session().machine().name), machineName);
   // The panel shows memory, not the file: a file changed after start-up is not read again.
   h.writeFile("Config.dat", SettingsBytes(77, 7, ',', '.', 'T', 'T'));
   QVERIFY(!h.visible("GroupBox6"));
@@ -113,8 +113,8 @@ void ParametersTest::decimalSymbolToggles() {
   for (const auto& [decimal, alternative] : expected) {
     h.click("Button26");
     QCOMPARE(h.text("Button26"), QString(QLatin1Char(decimal)));
-    QCOMPARE(h.form().parameters().decimalSymbol, decimal);
-    QCOMPARE(h.form().parameters().alternativeSymbol, alternative);
+    QCOMPARE(h.session().parameters().decimalSymbol, decimal);
+    QCOMPARE(h.session().parameters().alternativeSymbol, alternative);
   }
   QVERIFY(h.visible("GroupBox6"));
 }
@@ -166,9 +166,9 @@ void ParametersTest::saveStoresTheRecord() {
     expected[41] = 'T';
   }
   QCOMPARE(ReadBytes(h.folder() / "Config.dat"), expected);
-  QCOMPARE(int(h.form().parameters().autoInterval), interval);
-  QCOMPARE(int(h.form().parameters().stepLimit), limit);
-  QCOMPARE(h.form().parameters().optionFlag1, inputKind);
+  QCOMPARE(int(h.session().parameters().autoInterval), interval);
+  QCOMPARE(int(h.session().parameters().stepLimit), limit);
+  QCOMPARE(h.session().parameters().optionFlag1, inputKind);
 }
 
 void ParametersTest::textTheFieldCannotHoldEndsTheSave_data() {
@@ -208,10 +208,10 @@ void ParametersTest::textTheFieldCannotHoldEndsTheSave() {
   QCOMPARE(h.dialogs[0].text, message);
   QVERIFY(h.visible("GroupBox6"));
   QCOMPARE(ReadBytes(h.folder() / "Config.dat"), before);
-  QCOMPARE(int(h.form().parameters().autoInterval), intervalAfter);
-  QCOMPARE(int(h.form().parameters().stepLimit), 999);
-  QCOMPARE(h.form().parameters().optionFlag1, 'S');  // the action ended before it was set
-  QCOMPARE(h.form().parameters().inputKind, 'T');     // the toggle itself took effect at once
+  QCOMPARE(int(h.session().parameters().autoInterval), intervalAfter);
+  QCOMPARE(int(h.session().parameters().stepLimit), 999);
+  QCOMPARE(h.session().parameters().optionFlag1, 'S');  // the action ended before it was set
+  QCOMPARE(h.session().parameters().inputKind, 'T');     // the toggle itself took effect at once
 }
 
 // The toggles act at once and outlive "Ignora y cierra"; the typed numbers do not. The next
@@ -231,7 +231,7 @@ void ParametersTest::ignoreDropsNumbersButKeepsToggles() {
   h.click("Button11");
   QVERIFY(!h.visible("GroupBox6"));
   QVERIFY(h.dialogs.empty());
-  const OperatingParameters& params = h.form().parameters();
+  const OperatingParameters& params = h.session().parameters();
   QCOMPARE(int(params.autoInterval), 10);
   QCOMPARE(int(params.stepLimit), 999);
   QCOMPARE(params.decimalSymbol, ',');
@@ -255,9 +255,9 @@ void ParametersTest::ignoreDropsNumbersButKeepsToggles() {
   QVERIFY(h.lines("ListBox2")[0].endsWith(QStringLiteral(" VedOD-Ejemplo_007")));
 
   h.start();  // the next start of the program
-  QCOMPARE(h.form().parameters().inputKind, 'B');
-  QCOMPARE(h.form().parameters().outputKind, 'B');
-  QCOMPARE(h.form().parameters().decimalSymbol, '\0');
+  QCOMPARE(h.session().parameters().inputKind, 'B');
+  QCOMPARE(h.session().parameters().outputKind, 'B');
+  QCOMPARE(h.session().parameters().decimalSymbol, '\0');
   h.click("Button5");
   QCOMPARE(h.lines("ListBox2").size(), 1);
   QVERIFY(h.lines("ListBox2")[0].endsWith(QStringLiteral(" VedOD-Caminante")));
@@ -286,8 +286,8 @@ void ParametersTest::saveFailsWhenConfigCannotBeOpened() {
   QCOMPARE(h.dialogs[0].kind, DialogKind::Message);
   QVERIFY(!h.visible("GroupBox6"));
   // The new values stay in effect.
-  QCOMPARE(int(h.form().parameters().autoInterval), 25);
-  QCOMPARE(h.form().parameters().outputKind, 'T');
+  QCOMPARE(int(h.session().parameters().autoInterval), 25);
+  QCOMPARE(h.session().parameters().outputKind, 'T');
   QCOMPARE(fs::is_directory(config), replaceByFolder);
   QCOMPARE(fs::exists(config), replaceByFolder);
   // Nothing else was left in the folder either.
@@ -323,7 +323,8 @@ void ParametersTest::readOnlyConfigIsUsedAndNotReplaced() {
 int ReadOnlyConfigChild(const fs::path& folder) {
   if (::geteuid() == 0) return 1;
   QStringList texts;
-  TForm1 form(folder);
+  WindowOnFolder shown(folder);
+  TForm1& form = shown.form;
   form.setDialogHook([&texts](const DialogRequest& request) {
     texts << request.text;
     return true;
@@ -332,11 +333,11 @@ int ReadOnlyConfigChild(const fs::path& folder) {
   // Start-up has run once its first visible step replaced "operando".
   auto* condition = form.findChild<QLabel*>("Label50");
   for (int i = 0; i < 1000 && condition->text() == QStringLiteral("operando"); ++i) QTest::qWait(5);
-  const OperatingParameters& params = form.parameters();
+  const OperatingParameters& params = shown.session.parameters();
   if (!texts.isEmpty()) return 2;  // start-up went through without an error box
   if (params.autoInterval != 33 || params.inputKind != 'T' || params.decimalSymbol != '.') return 3;
-  if (!form.machine().name.empty()) return 4;  // not created afresh with the defaults
-  if (form.catalogue().entryCount != 1) return 5;  // the scan ran, for the kind read
+  if (!shown.session.machine().name.empty()) return 4;  // not created afresh with the defaults
+  if (shown.session.catalogue().entryCount != 1) return 5;  // the scan ran, for the kind read
   const auto button = [&form](const char* name) { return form.findChild<QPushButton*>(name); };
   QTest::mouseClick(button("Button8"), Qt::LeftButton);
   form.findChild<QLineEdit*>("Edit22")->setText(QStringLiteral("5"));

@@ -116,7 +116,7 @@ void ReportFitTest::verdicts() {
   for (const char* label : kValueLabels) shown << h.text(label);
   QCOMPARE(shown, values);
   QCOMPARE(h.text("Label46"), caseCount);
-  QCOMPARE(h.form().testCases().caseCount, caseCount == QStringLiteral("X") ? 0 : 1);
+  QCOMPARE(h.session().cases().caseCount, caseCount == QStringLiteral("X") ? 0 : 1);
   QCOMPARE(h.text("Label50"), QStringLiteral("Disponible"));
   QVERIFY(h.dialogs.empty());
 }
@@ -128,9 +128,9 @@ void ReportFitTest::emptyInputIsSize65535() {
   h.loadMachineAndInput(QStringLiteral("<>"));
   h.runToEnd(20);
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
-  QCOMPARE(h.form().testCases().caseCount, 1);
-  QCOMPARE(h.form().testCases().cases[0].n, 65535);
-  QCOMPARE(h.form().testCases().cases[0].T, 1);
+  QCOMPARE(h.session().cases().caseCount, 1);
+  QCOMPARE(h.session().cases().cases[0].n, 65535);
+  QCOMPARE(h.session().cases().cases[0].T, 1);
 }
 
 void ReportFitTest::fitFromTheFourthCaseOn() {
@@ -166,7 +166,7 @@ void ReportFitTest::fitFromTheFourthCaseOn() {
   // The fifth accepted run drops the oldest case and fits again (n = 0 as case 4 is harmless).
   RunOnOnes(h, {1});
   QCOMPARE(h.text("Label46"), QStringLiteral("4"));
-  const TestCaseTable& table = h.form().testCases();
+  const TestCaseTable& table = h.session().cases();
   QCOMPARE(table.caseCount, 4);
   QCOMPARE((std::array<int, 4>{table.cases[0].n, table.cases[1].n, table.cases[2].n, table.cases[3].n}),
            (std::array<int, 4>{2, 3, 4, 0}));
@@ -215,7 +215,7 @@ void ReportFitTest::zeroSizeAmongFirstThreeEndsTheAction() {
   FormHarness h;
   StartWithMarker(h);
   RunOnOnes(h, {1, 2, 3});  // '<1>' is size 0
-  QCOMPARE(h.form().testCases().cases[0].n, 0);
+  QCOMPARE(h.session().cases().cases[0].n, 0);
   h.loadInput(Ones(4));
   h.runToEnd();
   QCOMPARE(h.dialogs.size(), std::size_t{1});
@@ -225,8 +225,8 @@ void ReportFitTest::zeroSizeAmongFirstThreeEndsTheAction() {
   // The report and the case stay; the strip is not refreshed after the halting step.
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
   QCOMPARE(h.text("Label46"), QStringLiteral("4"));
-  QCOMPARE(h.form().testCases().caseCount, 4);
-  QCOMPARE(h.form().runState().currentState, 'f');
+  QCOMPARE(h.session().cases().caseCount, 4);
+  QCOMPARE(h.session().run().currentState, 'f');
   QCOMPARE(h.text("Label3"), QStringLiteral("p"));
   QCOMPARE(h.text("Label10"), QStringLiteral("D"));
   h.click("Button27");
@@ -338,7 +338,7 @@ void ReportFitTest::saveInput() {
     h.click("Button8");
     h.click("Button17");
     h.click("Button11");
-    QCOMPARE(h.form().parameters().outputKind, 'T');
+    QCOMPARE(h.session().parameters().outputKind, 'T');
   }
   h.loadMachineAndInput(QStringLiteral("<0110>"));
   h.runToEnd(20);

@@ -93,6 +93,7 @@ class RunControlTest : public QObject {
   void aRunToTheEndStaysInHand_data();
   void aRunToTheEndStaysInHand();
   void theHelpLeavesTheRunsLinesAsTheyWere();
+  void aStepTakenBackUnderTheHelpLeavesTheHelpWhole();
 };
 
 // Forward by hand, back with Shift+F6 to step 0 and forward with F6 again: at every step the
@@ -138,7 +139,7 @@ void RunControlTest::backAndForthShowsWhatAStraightRunShows() {
   QCOMPARE(ShownBy(h).status, end.status);
   QCOMPARE(h.text("Label37"), QStringLiteral("ALCANZADO"));
   QCOMPARE(h.text("Label46"), QStringLiteral("1"));
-  QCOMPARE(int(h.form().testCases().caseCount), 1);
+  QCOMPARE(int(h.session().cases().caseCount), 1);
 }
 
 // A marked transition stops the timer before it is applied: manual mode, condition "Parada". The
@@ -245,7 +246,7 @@ void RunControlTest::menusOfTheTapeListAndGrid() {
   auto* cell = h.get<QLineEdit>(GridCellName(1, 2).toUtf8().constData());
   ChooseFromMenu(QStringLiteral("Punto de parada"));
   OpenMenuOn(cell);
-  QTRY_VERIFY(h.form().session().IsBreakpoint({1, 2}));
+  QTRY_VERIFY(h.session().IsBreakpoint({1, 2}));
 
   ChooseFromMenu(QStringLiteral("Hasta el final"));
   OpenMenuOn(h.get<QWidget>(TapeCellName(3).toUtf8().constData()));
@@ -374,7 +375,7 @@ void RunControlTest::aRunToTheEndStaysInHand() {
                  lines >= Session::kDescriptionLimit - Session::kDescriptionLimit / 16;
         };
         const QStringList shown = h.lines("ListBox1");
-        const std::deque<std::string>& lines = h.form().session().descriptions();
+        const std::deque<std::string>& lines = h.session().descriptions();
         QVERIFY2(kept(lines.size()), qPrintable(QString::number(lines.size())));
         QVERIFY2(kept(std::size_t(shown.size())), qPrintable(QString::number(shown.size())));
         QCOMPARE(shown.last().toStdString(), lines.back());
@@ -387,8 +388,8 @@ void RunControlTest::aRunToTheEndStaysInHand() {
     case ClosedAtOnce:
       h.click("Button30");
       QCOMPARE(h.text("Label50"), QStringLiteral("Sin Datos"));
-      QCOMPARE(h.form().session().stepsToTakeBack(), std::size_t(0));
-      QVERIFY(h.form().session().descriptions().empty());
+      QCOMPARE(h.session().stepsToTakeBack(), std::size_t(0));
+      QVERIFY(h.session().descriptions().empty());
       QTest::qWait(200);
       QVERIFY(h.lines("ListBox1").isEmpty());
       QVERIFY(h.dialogs.empty());
@@ -396,18 +397,29 @@ void RunControlTest::aRunToTheEndStaysInHand() {
   }
 }
 
-// Showing the help and hiding it again brings back the run's lines, which the session kept.
-void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
-  FormHarness h;
-  h.writeFile("RE_Duvodizid_Ayuda.txt", "AYUDA\r\n");
+namespace {
+
+// The walker two steps into "<0110>", with a help file to show; false when the window could not
+// take the keyboard.
+bool TwoStepsUnderAHelp(FormHarness& h, const std::string& help) {
+  h.writeFile("RE_Duvodizid_Ayuda.txt", help);
   h.writeMachine(WalkerMachine(), "");
   h.start();
-  QVERIFY(h.activate());
+  if (!h.activate()) return false;
   h.click("Button14");
   h.loadMachineAndInput(QStringLiteral("<0110>"));
   h.click("Button4");
   h.click("Button1");
   h.click("Button1");
+  return true;
+}
+
+}  // namespace
+
+// Showing the help and hiding it again brings back the run's lines, which the session kept.
+void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
+  FormHarness h;
+  QVERIFY(TwoStepsUnderAHelp(h, "AYUDA\r\n"));
   const QStringList lines = h.lines("ListBox1");
   QCOMPARE(lines.size(), 3);
   h.click("Button12");
@@ -416,6 +428,27 @@ void RunControlTest::theHelpLeavesTheRunsLinesAsTheyWere() {
   QCOMPARE(h.lines("ListBox1"), lines);
   h.click("Button1");
   QCOMPARE(h.lines("ListBox1").size(), 4);
+}
+
+// The help shows the lines that came after it, never fewer lines of its own: a step taken back
+// takes away its line, which the help had replaced.
+void RunControlTest::aStepTakenBackUnderTheHelpLeavesTheHelpWhole() {
+  FormHarness h;
+  QVERIFY(TwoStepsUnderAHelp(h, "AYUDA\r\nSegunda linea\r\n"));
+  const QStringList run = h.lines("ListBox1");
+  h.click("Button12");
+  const QStringList help{QStringLiteral("AYUDA"), QStringLiteral("Segunda linea")};
+  QCOMPARE(h.lines("ListBox1"), help);
+  h.press(Qt::Key_F6, Qt::ShiftModifier);
+  QCOMPARE(h.lines("ListBox1"), help);
+  h.click("Button1");
+  QCOMPARE(h.lines("ListBox1"), help + QStringList{run.last()});
+  h.click("Button1");
+  QCOMPARE(h.lines("ListBox1").size(), help.size() + 2);
+  h.press(Qt::Key_F6, Qt::ShiftModifier);
+  QCOMPARE(h.lines("ListBox1"), help + QStringList{run.last()});
+  h.click("Button12");
+  QCOMPARE(h.lines("ListBox1"), run);
 }
 
 QTEST_MAIN(RunControlTest)

@@ -86,9 +86,9 @@ void ShellTest::startupPicture() {
   QCOMPARE(h.text("Label21"), QStringLiteral(" "));
   QCOMPARE(h.text("Label27"), QStringLiteral(" "));
   QCOMPARE(h.text("Edit1"), QStringLiteral("-"));
-  QCOMPARE(form.machine().loaded, false);
-  QCOMPARE(form.machine().states[12], '-');
-  QCOMPARE(form.machine().symbols[10], '-');
+  QCOMPARE(h.session().machine().loaded, false);
+  QCOMPARE(h.session().machine().states[12], '-');
+  QCOMPARE(h.session().machine().symbols[10], '-');
   QVERIFY(h.dialogs.empty());
   // The notice covers the command column: "Muestra ayuda" is under it, "Cierra simulador" not.
   auto* help = h.get<QWidget>("Button12");
@@ -113,7 +113,7 @@ void ShellTest::startupGoesOnAfterShortSettings() {
   QCOMPARE(h.dialogs[0].text, QStringLiteral("Error de E/S al leer 'Config.dat': Fin de archivo inesperado\n"
                                              "CUIDADO: Se usa la configuración inicial"));
   // The folder scan comes after the settings and runs with the default kind.
-  QCOMPARE(h.form().catalogue().entryCount, 1);
+  QCOMPARE(h.session().catalogue().entryCount, 1);
   QCOMPARE(h.text("Label50"), QStringLiteral("No cargada"));
 }
 
@@ -289,7 +289,7 @@ void ShellTest::inputPanel() {
   QVERIFY(h.visible("GroupBox10"));
   QCOMPARE(h.get<QWidget>("GroupBox10")->pos(), QPoint(90, 200));
   QCOMPARE(h.text("Edit29"), QStringLiteral("<0110>"));  // the machine's stored input
-  QCOMPARE(h.form().tape().cells[0], ' ');
+  QCOMPARE(h.session().tape().cells[0], ' ');
   for (const QString& refused : {QString(), QString(26, QLatin1Char('1')), QStringLiteral("<€\u4E2D>")}) {
     h.type("Edit29", refused);
     h.click("Button23");
@@ -300,7 +300,7 @@ void ShellTest::inputPanel() {
   h.click("Button23");
   QVERIFY(!h.visible("GroupBox10"));
   QVERIFY(!h.visible("Panel1"));
-  QCOMPARE(h.form().input().lastIndex, 24);
+  QCOMPARE(h.session().input().lastIndex, 24);
   QCOMPARE(h.text("Edit37"), QStringLiteral("1"));
   QVERIFY(h.get<QPushButton>("Button4")->isEnabled());
   for (const char* name : {"Button1", "Button2", "Button3"}) QVERIFY(!h.get<QPushButton>(name)->isEnabled());
@@ -340,7 +340,7 @@ void ShellTest::manualRunToHalt() {
     QCOMPARE(h.get<QLineEdit>(GridCellName(1, c).toUtf8().constData())->palette().color(QPalette::Base),
              QColor(192, 192, 192));
   }
-  QCOMPARE(h.form().runState().runStarted, true);
+  QCOMPARE(h.session().run().runStarted, true);
   QVERIFY(h.dialogs.empty());
 }
 
@@ -363,7 +363,7 @@ void ShellTest::runCommandsRefuseWithoutRun() {
     h.click(name);
     QCOMPARE(h.lastText(), QStringLiteral("Máquina NO iniciada - Comando inválido"));
   }
-  QCOMPARE(h.form().runState().stepCount, 0u);
+  QCOMPARE(h.session().run().stepCount, 0u);
 }
 
 void ShellTest::abortByUserAndByBadCell() {
@@ -388,9 +388,9 @@ void ShellTest::abortByUserAndByBadCell() {
   h.click("Button1");
   QCOMPARE(h.lastText(), QStringLiteral("Proceso de simulación abortado por transición errónea"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Suspendida"));
-  QCOMPARE(h.form().runState().runStarted, false);
-  QCOMPARE(h.form().tape().head, 1);
-  QCOMPARE(h.form().runState().stepCount, 0u);
+  QCOMPARE(h.session().run().runStarted, false);
+  QCOMPARE(h.session().tape().head, 1);
+  QCOMPARE(h.session().run().stepCount, 0u);
 }
 
 void ShellTest::automaticCadence_data() {
@@ -418,7 +418,7 @@ void ShellTest::automaticCadence() {
   h.click("Button8");
   h.type("Edit22", QString::number(interval));
   h.click("Button10");
-  QCOMPARE(h.form().parameters().autoInterval, interval);
+  QCOMPARE(h.session().parameters().autoInterval, interval);
   h.loadMachineAndInput(QStringLiteral("<01>"));
   h.click("Button4");
   h.click("Button1");
@@ -431,15 +431,15 @@ void ShellTest::automaticCadence() {
   QCOMPARE(h.text("Button2"), QStringLiteral("Manual"));
   QCOMPARE(h.text("Label50"), QStringLiteral("Automático"));
   QVERIFY(!h.get<QPushButton>("Button1")->isEnabled());
-  QCOMPARE(h.form().runState().stepCount, 2u);  // entering automatic mode steps at once
-  QTRY_VERIFY_WITH_TIMEOUT(h.form().runState().stepCount >= 5u, latestMs + 1000);
+  QCOMPARE(h.session().run().stepCount, 2u);  // entering automatic mode steps at once
+  QTRY_VERIFY_WITH_TIMEOUT(h.session().run().stepCount >= 5u, latestMs + 1000);
   const qint64 elapsed = clock.elapsed();
   QVERIFY2(elapsed >= earliestMs && elapsed <= latestMs, qPrintable(QString::number(elapsed)));
   h.click("Button2");  // leaving automatic mode performs one more step
-  const auto stopped = h.form().runState().stepCount;
+  const auto stopped = h.session().run().stepCount;
   QCOMPARE(h.text("Button2"), QStringLiteral("Automático"));
   QTest::qWait(300);
-  QCOMPARE(h.form().runState().stepCount, stopped);
+  QCOMPARE(h.session().run().stepCount, stopped);
 }
 
 void ShellTest::automaticGoesOnBehindModalBox() {
@@ -447,9 +447,9 @@ void ShellTest::automaticGoesOnBehindModalBox() {
   h.writeMachine(EndlessMachine(), "");
   h.start(false);
   StartStepEveryTick(h);
-  const auto before = h.form().runState().stepCount;
+  const auto before = h.session().run().stepCount;
   std::uint32_t whileOpen = 0;
-  AnswerModalBoxLater(800, Qt::Key_Return, [&] { whileOpen = h.form().runState().stepCount; });
+  AnswerModalBoxLater(800, Qt::Key_Return, [&] { whileOpen = h.session().run().stepCount; });
   h.click("Button20");  // "ERROR: Máquina en edición" in a real box: a machine is loaded
   QVERIFY2(whileOpen >= before + 4, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(whileOpen)));
 }
@@ -499,7 +499,7 @@ void ShellTest::zeroCharacterShowsNothing() {
   QVERIFY(failed.text("Button26").isEmpty());
   for (const char* kind : {"Button9", "Button17"}) QCOMPARE(failed.text(kind), QStringLiteral("B"));
   failed.click("Button10");  // stores the settings with the kinds as they are
-  QCOMPARE(failed.form().parameters().optionFlag1, 'B');
+  QCOMPARE(failed.session().parameters().optionFlag1, 'B');
 }
 
 // Every button draws its caption in its designed colour when it can be pressed, and greyed,
@@ -540,12 +540,12 @@ void ShellTest::closingTheMachineEndsItsRun() {
   h.writeMachine(EndlessMachine(), "");
   h.start();
   StartStepEveryTick(h);
-  QTRY_VERIFY(h.form().runState().stepCount >= 4u);
+  QTRY_VERIFY(h.session().run().stepCount >= 4u);
   h.click("Button30");
-  const auto closedAt = h.form().runState().stepCount;
+  const auto closedAt = h.session().run().stepCount;
   QTest::qWait(1200);
   QVERIFY(h.dialogs.empty());
-  QCOMPARE(h.form().runState().stepCount, closedAt);
+  QCOMPARE(h.session().run().stepCount, closedAt);
   QCOMPARE(h.text("Label50"), QStringLiteral("Sin Datos"));
 }
 
@@ -557,11 +557,11 @@ void ShellTest::newInputLeavesNoUnstoppableRun() {
   h.start();
   h.click("Button14");
   StartStepEveryTick(h);
-  QTRY_VERIFY(h.form().runState().stepCount >= 3u);
+  QTRY_VERIFY(h.session().run().stepCount >= 3u);
   h.loadInput(QStringLiteral("<10>"));
-  const auto loadedAt = h.form().runState().stepCount;
+  const auto loadedAt = h.session().run().stepCount;
   QTest::qWait(500);
-  const bool stepping = h.form().runState().stepCount != loadedAt;
+  const bool stepping = h.session().run().stepCount != loadedAt;
   const bool stoppable = (h.get<QPushButton>("Button3")->isEnabled() ||
                           h.get<QPushButton>("Button2")->isEnabled()) &&
                          !h.visible("Panel1");
@@ -570,7 +570,7 @@ void ShellTest::newInputLeavesNoUnstoppableRun() {
   // The new input can be run from its start.
   QVERIFY(h.get<QPushButton>("Button4")->isEnabled());
   h.click("Button4");
-  QCOMPARE(h.form().runState().stepCount, 0u);
+  QCOMPARE(h.session().run().stepCount, 0u);
   QCOMPARE(h.text("Label50"), QStringLiteral("Inicia"));
 }
 

@@ -1,0 +1,36 @@
+// " Expresión de la Complejidad Temporal ": the cubic fit of the test cases, T(n) with its four
+// coefficients, and "Calcula" for a size typed.
+#pragma once
+
+#include <vector>
+
+#include "ui/floating_panel.h"
+#include "ui/window_access.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QString;
+
+namespace mtsim {
+
+class FitPanel : public FloatingPanel {
+ public:
+  explicit FitPanel(const WindowContext& context);
+  void Build();
+  // "Complejidad", and the end of a run that recorded a fourth case.
+  void Open();
+  void Name();
+
+ private:
+  void Calculate();
+  void ShowTimeValue(const QString& text);
+
+  std::vector<QLabel*> coefficients_;
+  QLineEdit* size_ = nullptr;
+  QLabel* time_ = nullptr;
+  QPushButton* calculate_ = nullptr;
+  std::vector<NamedValue> values_;  // the coefficients, then T(n)
+};
+
+}  // namespace mtsim

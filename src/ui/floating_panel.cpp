@@ -1,0 +1,21 @@
+#include "ui/floating_panel.h"
+
+#include <QGroupBox>
+
+#include "ui/window_access.h"
+
+namespace mtsim {
+
+void FloatingPanel::BuildPanel() {
+  context_.controls.Build(name_, {name_});
+  box_ = context_.controls.Get<QGroupBox>(name_);
+  box_->hide();
+}
+
+bool FloatingPanel::isOpen() const { return box_->isVisible(); }
+
+void FloatingPanel::Close() { box_->hide(); }
+
+void FloatingPanel::ShowAt(int left, int top) { context_.access.ShowPanel(box_, left, top); }
+
+}  // namespace mtsim

@@ -1,0 +1,67 @@
+// The tape strip and its status line (" Descripción Instantánea "): the 25 cells of the session's
+// tape with the head marked yellow during a run, and the values of the run, the condition among
+// them.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "session/session.h"
+#include "ui/window_access.h"
+#include "ui/window_context.h"
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace mtsim {
+
+namespace text {
+struct StatusLine;
+}
+class TapeStrip {
+ public:
+  explicit TapeStrip(const WindowContext& context);
+
+  // The cells, built after every designed control, so that they come last in the Tab order.
+  void BuildCells();
+  const std::array<QLineEdit*, kTapeLength>& cells() const { return cells_; }
+
+  // The session's tape and the run's values; the head is marked only during a run.
+  void Show(bool headMarked);
+  // The status line with no run on show.
+  void ClearStatusLine();
+
+  // The readers' names of the cells and the values, where what they show changed.
+  void Name();
+  // The condition to a screen reader, when it changed.
+  void AnnounceCondition();
+
+ private:
+  void ShowStatusLine(const text::StatusLine& line);
+  void ShowValue(NamedValue& value, QLabel* label, const QString& text);
+  void ShowCondition();
+
+  const Session& session_;
+  WindowAccess& access_;
+  QWidget* strip_;
+  std::array<QLineEdit*, kTapeLength> cells_{};
+  // What the strip shows: the session's tape when it was last shown, and the head when marked;
+  // and what each cell's name was made from.
+  std::array<QString, kTapeLength> shownTape_{};
+  int shownHead_ = -1;
+  std::array<QString, kTapeLength> namedTape_{};
+  QLabel* currentState_;
+  QLabel* previousState_;
+  QLabel* head_;
+  QLabel* steps_;
+  QLabel* lastMove_;
+  QLabel* lastMoveTitle_;
+  QLabel* condition_;
+  std::vector<NamedValue> values_;  // in the order of the labels above
+  QString shownCondition_;
+  QString announcedCondition_;
+};
+
+}  // namespace mtsim
