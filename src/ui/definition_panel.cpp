@@ -163,9 +163,7 @@ void DefinitionPanel::CloseMachine(bool closed) {
   SetCaption(false);
   Close();
   HideMachineControls();
-  grid_.Blank();
-  grid_.ResetStateHeaders();
-  grid_.ResetSymbolHeaders();
+  grid_.ShowNoMachine();
   tape_.ClearStatusLine();
 }
 

@@ -21,7 +21,7 @@ class TransitionGrid;
 class DefinitionPanel : public FloatingPanel {
  public:
   DefinitionPanel(const WindowContext& context, TransitionGrid& grid, TapeStrip& tape, ReportPanel& report);
-  void Build();
+  void Build() override;
   // Start-up: no machine, so nothing to close, edit, confirm or describe.
   void HideMachineControls();
   // A machine just loaded from the catalogue, shown with its name, cells and description.

@@ -45,6 +45,7 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +53,7 @@ class TForm1 : public QWidget {
  private:
   struct Parts;
   void Build();
+  void BuildRest();
   void StartUp();
   void ApplyOuterSize();
   void AfterEachCommand();
@@ -69,7 +71,11 @@ class TForm1 : public QWidget {
   WindowContext context_;
   std::unique_ptr<Parts> parts_;
   DiagramWindow* diagram_ = nullptr;
+  bool watchingWindow_ = false;
   bool startupDone_ = false;
+  bool startingUp_ = false;
+  bool restPosted_ = false;
+  bool restBuilt_ = false;
   bool exitConfirmed_ = false;
   bool exitQuestionOpen_ = false;
 };

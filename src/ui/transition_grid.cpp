@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -66,6 +69,76 @@ class GridCellEdit : public QLineEdit {
   std::function<bool()> marked_;
 };
 
+// A field's palette: its parent's, with its own background and text colours, as SetFieldColours
+// gives a field.
+QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
+  palette.setColor(QPalette::Base, QColor::fromRgba(background));
+  palette.setColor(QPalette::Text, QColor::fromRgba(text));
+  return palette;
+}
+
+// The grid's blank cells as the window's first paint shows them, before the edit boxes are
+// built: each drawn as an edit box draws itself when it shows blanks and has no focus, that is
+// its panel alone. Where the cells lie on whole device pixels one cell is drawn once for each
+// palette, on the grid area's background, and copied to every place.
+class BlankGridPicture : public QWidget {
+ public:
+  explicit BlankGridPicture(QGroupBox* box) : QWidget(box) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPoint last(kGridColumnLefts[kMaxSymbols - 1] + kGridCellWidth, kGridRowTops[kMaxStates - 1] + kGridCellHeight);
+    setGeometry(QRect(QPoint(kGridColumnLefts[0], kGridRowTops[0]), last - QPoint(1, 1)));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    // The sixth row stands on the window, and its frame follows the window's palette.
+    const QPalette palettes[2] = {FieldPalette(palette(), kWhite, kBlack),
+                                  FieldPalette(window()->palette(), kWhite, kBlack)};
+    const QSize size(kGridCellWidth, kGridCellHeight);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap cells[2];
+    if (ratio == std::floor(ratio)) {
+      for (int k = 0; k < 2; ++k) {
+        cells[k] = QPixmap(size * static_cast<int>(ratio));
+        cells[k].setDevicePixelRatio(ratio);
+        cells[k].fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
+        QPainter cell(&cells[k]);
+        DrawCell(cell, palettes[k]);
+      }
+    }
+    for (int r = 1; r <= kMaxStates; ++r) {
+      const int k = r == kGridRowOnWindow ? 1 : 0;
+      for (int c = 1; c <= kMaxSymbols; ++c) {
+        const QPoint place = QPoint(kGridColumnLefts[c - 1], kGridRowTops[r - 1]) - pos();
+        if (!cells[k].isNull()) {
+          painter.drawPixmap(place, cells[k]);
+          continue;
+        }
+        painter.save();
+        painter.translate(place);
+        DrawCell(painter, palettes[k]);
+        painter.restore();
+      }
+    }
+  }
+
+ private:
+  // What QLineEdit's paint draws of a cell that shows blanks.
+  void DrawCell(QPainter& painter, const QPalette& palette) const {
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    panel.state |= QStyle::State_Sunken;
+    panel.rect = QRect(0, 0, kGridCellWidth, kGridCellHeight);
+    panel.palette = palette;
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.features = QStyleOptionFrame::None;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+  }
+};
+
 QLabel* NewHeader(QWidget* parent, const char* name, const QFont& font, const QRect& place) {
   auto* header = new QLabel(parent);
   header->setTextFormat(Qt::PlainText);
@@ -83,11 +156,14 @@ TransitionGrid::TransitionGrid(const WindowContext& context)
     : context_(context), session_(context.session), box_(context.controls.Get<QGroupBox>("GroupBox5")) {
   // The grid shows the session's yellow cell and breakpoints, whoever changed them.
   SessionSignals& followed = context.followed;
+  // Nothing lights or marks a cell before the cells are built: start-up leaves neither.
   QObject::connect(&followed, &SessionSignals::highlightChanged, &context.window, [this](GridPlace unlit, GridPlace lit) {
+    if (!built()) return;
     if (!unlit.empty()) SetMark(unlit.row, unlit.column, CellMark::Plain);
     if (!lit.empty()) SetMark(lit.row, lit.column, CellMark::Current);
   });
   QObject::connect(&followed, &SessionSignals::breakpointsChanged, &context.window, [this] {
+    if (!built()) return;
     for (int r = 1; r <= kMaxStates; ++r) {
       for (int c = 1; c <= kMaxSymbols; ++c) {
         cells_[r][c]->update();
@@ -102,7 +178,11 @@ void TransitionGrid::setDiagram(std::function<bool()> shown, std::function<void(
   toggleDiagram_ = std::move(toggle);
 }
 
+void TransitionGrid::BuildPicture() { picture_ = new BlankGridPicture(box_); }
+
 void TransitionGrid::BuildCells() {
+  delete picture_;
+  picture_ = nullptr;
   // The rows other than the sixth in GroupBox5, the sixth on the window in line with them.
   const QFont& cellFont = DesignFont(kGridCellFont);
   for (int r = 1; r <= kMaxStates; ++r) {
@@ -120,6 +200,7 @@ void TransitionGrid::BuildCells() {
       cell->setContextMenuPolicy(Qt::CustomContextMenu);
       QObject::connect(cell, &QWidget::customContextMenuRequested, &context_.window,
                        [this, cell, r, c](const QPoint& pos) { ShowMenu(r, c, cell->mapToGlobal(pos)); });
+      ShowWithParent(cell);
       cells_[r][c] = cell;
     }
   }
@@ -130,11 +211,13 @@ void TransitionGrid::BuildCells() {
   for (int r = 1; r <= kMaxStates; ++r) {
     rowHeaders_[r] = NewHeader(box_, kRowHeaderNames[r - 1], headerFont,
                                QRect(kRowHeaderLeft, kRowHeaderTops[r - 1], kHeaderWidth, kHeaderHeight));
+    ShowWithParent(rowHeaders_[r]);
     shownStates_[r] = rowHeaders_[r]->text();
   }
   for (int c = 1; c <= kMaxSymbols; ++c) {
     columnHeaders_[c] = NewHeader(box_, kColumnHeaderNames[c - 1], headerFont,
                                   QRect(kColumnHeaderLefts[c - 1], kColumnHeaderTop, kHeaderWidth, kHeaderHeight));
+    ShowWithParent(columnHeaders_[c]);
     shownSymbols_[c] = columnHeaders_[c]->text();
   }
   // Each cell is named by its place, its text and its marks, as they change.
@@ -147,10 +230,21 @@ void TransitionGrid::BuildCells() {
       NameCell(r, c);
     }
   }
+  if (noMachineBeforeCells_) ShowNoMachine();
 }
 
-void TransitionGrid::RaiseRowOnWindow() {
-  for (int c = 1; c <= kMaxSymbols; ++c) cells_[kGridRowOnWindow][c]->raise();
+void TransitionGrid::StackRowOnWindowUnder(QWidget* above) {
+  for (int c = 1; c <= kMaxSymbols; ++c) cells_[kGridRowOnWindow][c]->stackUnder(above);
+}
+
+void TransitionGrid::ShowNoMachine() {
+  if (!built()) {
+    noMachineBeforeCells_ = true;
+    return;
+  }
+  Blank();
+  ResetStateHeaders();
+  ResetSymbolHeaders();
 }
 
 QString TransitionGrid::Cell(int row, int column) const {

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mtsim {
 
@@ -85,6 +87,40 @@ inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   if (palette.isBrushSet(QPalette::Active, role) && palette.color(role).rgba() == colour) return;
   palette.setColor(role, QColor::fromRgba(colour));
   widget->setPalette(palette);
+}
+
+// A child built once its parent is shown stays hidden until shown; built before, it shows with its
+// parent.
+inline void ShowWithParent(QWidget* child) {
+  if (child->parentWidget()->isVisible()) child->show();
+}
+
+// The widget and those inside it, as they follow one another in the window's focus chain.
+inline std::vector<QWidget*> InFocusChain(QWidget* outer) {
+  std::vector<QWidget*> chain{outer};
+  for (QWidget* next = outer->nextInFocusChain(); outer->isAncestorOf(next); next = next->nextInFocusChain()) {
+    chain.push_back(next);
+  }
+  return chain;
+}
+
+// Moves placed, in its order, to right after `after` in the window's focus chain (the order Tab
+// takes). The toolkit moves only widgets that take the focus, so those that take none do for the
+// time it takes.
+inline void PlaceInFocusChain(QWidget* after, const std::vector<QWidget*>& placed) {
+  std::vector<QWidget*> unfocused;
+  const auto focusable = [&unfocused](QWidget* widget) {
+    if (widget->focusPolicy() != Qt::NoFocus) return;
+    unfocused.push_back(widget);
+    widget->setFocusPolicy(Qt::TabFocus);
+  };
+  focusable(after);
+  for (QWidget* widget : placed) {
+    focusable(widget);
+    QWidget::setTabOrder(after, widget);
+    after = widget;
+  }
+  for (QWidget* widget : unfocused) widget->setFocusPolicy(Qt::NoFocus);
 }
 
 // A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
