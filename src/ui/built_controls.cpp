@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "ui/widget_helpers.h"
 
@@ -182,12 +183,19 @@ void BuiltControls::Build(DesignedName<QWidget> root,
     const auto later = std::find_if(shownLater_.begin(), shownLater_.end(), [&](const ShownLater& each) {
       return each.shown == widget || each.shown == widget->parentWidget();
     });
-    if (later == shownLater_.end()) {
-      SizeToText(widget, height);
-    } else {
+    if (later != shownLater_.end()) {
       later->toSize.emplace_back(widget, height);
+    } else if (height > 0 && qobject_cast<QLabel*>(widget)) {
+      widget->resize(widget->parentWidget()->width() - widget->x(), height);
+      waitingLabels_.emplace_back(widget, height);
+    } else {
+      SizeToText(widget, height);
     }
   }
+}
+
+void BuiltControls::SizeWaitingLabels() {
+  for (const auto& [label, height] : std::exchange(waitingLabels_, {})) SizeToText(label, height);
 }
 
 void BuiltControls::WhenFirstShown(const QWidget* shown, std::function<void()> then) {

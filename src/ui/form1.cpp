@@ -105,7 +105,7 @@ void TForm1::Build() {
   Parts& parts = *parts_;
   parts.notice.Build();
   parts.grid.BuildPicture();
-  parts.tape.BuildCells();
+  parts.tape.BuildFirstCell();
 
   // Fixed stacking order of the window's areas, bottom to top, and the notice over them.
   for (const DesignedName<QGroupBox> area :
@@ -143,7 +143,7 @@ void TForm1::Build() {
 
 // What the first paint does not show, as it would stand had it been built with the rest: the
 // panels in the table's order and each under those the design stacks above it, the grid's cells
-// and headers after them, then the tape's cells last in the Tab order.
+// and headers after them, then the tape's cells, last in the Tab order.
 void TForm1::BuildRest() {
   if (restBuilt_) return;
   restBuilt_ = true;
@@ -162,8 +162,12 @@ void TForm1::BuildRest() {
   }
   parts.grid.BuildCells();
   parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox10"));
-  const std::array<QLineEdit*, kTapeLength>& tape = parts.tape.cells();
+  const std::size_t shownFirst = parts.tape.cells().size();
+  parts.tape.BuildCells();
+  const std::vector<QLineEdit*> tape = parts.tape.cells();
+  for (std::size_t k = shownFirst; k < tape.size(); ++k) parts.run.AddRunMenu(tape[k]);
   PlaceInFocusChain(previousInFocusChain(), std::vector<QWidget*>(tape.begin(), tape.end()));
+  controls_.SizeWaitingLabels();
   parts.run.ShowCoverPicture();
   parts.run.StartTicking();
   access_.Attach(controls_);

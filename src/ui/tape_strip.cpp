@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <cmath>
 
 #include "text/texts.h"
 #include "ui/codepage.h"
@@ -20,6 +22,36 @@ const QChar kMarkedKey(0x1);
 const QString kUnnamedKey(QChar(0x2));
 
 enum Value { kCurrentState, kPreviousState, kHead, kSteps, kLastMove, kCondition };
+
+QRect CellPlace(int k) {
+  if (k < kLastCell) return QRect(kTapeCellLeft + kTapeCellWidth * k, kTapeCellTop, kTapeCellWidth, kTapeCellHeight);
+  return QRect(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
+}
+
+// The strip's other cells at the window's first paint: the first cell as it draws itself, on the
+// strip's background, copied to each place; every cell shows the same until a command changes
+// the tape, and the cells are built before any command runs.
+class TapePicture : public QWidget {
+ public:
+  TapePicture(QWidget* strip, QLineEdit* first) : QWidget(strip), first_(first) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(CellPlace(1).united(CellPlace(kTapeLength - 1)));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap cell(first_->size() * static_cast<int>(ratio));
+    cell.setDevicePixelRatio(ratio);
+    cell.fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
+    first_->render(&cell, QPoint(), QRegion(), QWidget::RenderFlags());
+    QPainter painter(this);
+    for (int k = 1; k < kTapeLength; ++k) painter.drawPixmap(CellPlace(k).topLeft() - pos(), cell);
+  }
+
+ private:
+  QLineEdit* first_;
+};
 
 }  // namespace
 
@@ -41,26 +73,48 @@ TapeStrip::TapeStrip(const WindowContext& context)
   QObject::connect(&context.followed, &SessionSignals::conditionChanged, &context.window, [this] { ShowCondition(); });
 }
 
-void TapeStrip::BuildCells() {
-  const QFont& font = DesignFont(kTapeCellFont);
-  for (int k = 0; k < kTapeLength; ++k) {
-    auto* cell = new QLineEdit(QStringLiteral("-"), strip_);
-    cell->setObjectName(TapeCellName(k));
-    cell->setFont(font);
-    cell->setAlignment(Qt::AlignCenter);
-    cell->setTextMargins(0, 0, 0, 0);
-    cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
-    SetFieldColours(cell, kWhite, kBlack);
-    cell->setFocusPolicy(Qt::NoFocus);
-    if (k < kLastCell) {
-      cell->setGeometry(kTapeCellLeft + kTapeCellWidth * k, kTapeCellTop, kTapeCellWidth, kTapeCellHeight);
-    } else {
-      cell->setGeometry(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
-    }
-    cells_[k] = cell;
-    shownTape_[k] = cell->text();
-  }
+void TapeStrip::BuildFirstCell() {
   namedTape_.fill(kUnnamedKey);
+  BuildCell(0);
+  const qreal ratio = strip_->devicePixelRatioF();
+  if (ratio == std::floor(ratio)) {
+    picture_ = new TapePicture(strip_, cells_[0]);
+  } else {
+    BuildCells();
+  }
+}
+
+void TapeStrip::BuildCells() {
+  delete picture_;
+  picture_ = nullptr;
+  for (int k = 1; k < kTapeLength; ++k) {
+    if (!cells_[k]) BuildCell(k);
+  }
+}
+
+// The font before the text, so that the text is laid out once.
+void TapeStrip::BuildCell(int k) {
+  auto* cell = new QLineEdit(strip_);
+  cell->setObjectName(TapeCellName(k));
+  cell->setFont(DesignFont(kTapeCellFont));
+  cell->setText(QString::fromUtf8(kTapeCellText));
+  cell->setAlignment(Qt::AlignCenter);
+  cell->setTextMargins(0, 0, 0, 0);
+  cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
+  SetFieldColours(cell, kWhite, kBlack);
+  cell->setFocusPolicy(Qt::NoFocus);
+  cell->setGeometry(CellPlace(k));
+  ShowWithParent(cell);
+  cells_[k] = cell;
+  shownTape_[k] = cell->text();
+}
+
+std::vector<QLineEdit*> TapeStrip::cells() const {
+  std::vector<QLineEdit*> built;
+  for (QLineEdit* cell : cells_) {
+    if (cell) built.push_back(cell);
+  }
+  return built;
 }
 
 void TapeStrip::Show(bool headMarked) {
@@ -104,7 +158,7 @@ void TapeStrip::ShowCondition() {
 // "Celda 3: 1, cabezal", the head being where the strip last marked it; renamed only where the
 // symbol or the mark has changed.
 void TapeStrip::Name() {
-  for (int k = 0; k < kTapeLength; ++k) {
+  for (int k = 0; k < kTapeLength && cells_[k]; ++k) {
     const bool marked = k == shownHead_;
     const QString key = marked ? shownTape_[k] + kMarkedKey : shownTape_[k];
     if (key == namedTape_[k]) continue;

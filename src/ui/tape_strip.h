@@ -24,9 +24,14 @@ class TapeStrip {
  public:
   explicit TapeStrip(const WindowContext& context);
 
-  // The cells, built after every designed control, so that they come last in the Tab order.
+  // What the window's first paint shows of the strip: its first cell, and the others as pictures
+  // of it (they all show the same at start-up), which are built right after that paint. Where
+  // the cells do not lie on whole device pixels, all of them are built at once.
+  void BuildFirstCell();
+  // The other cells; they come after every designed control in the Tab order.
   void BuildCells();
-  const std::array<QLineEdit*, kTapeLength>& cells() const { return cells_; }
+  // The cells built so far.
+  std::vector<QLineEdit*> cells() const;
 
   // The session's tape and the run's values; the head is marked only during a run.
   void Show(bool headMarked);
@@ -43,10 +48,13 @@ class TapeStrip {
   void ShowValue(NamedValue& value, QLabel* label, const QString& text);
   void ShowCondition();
 
+  void BuildCell(int k);
+
   const Session& session_;
   WindowAccess& access_;
   QWidget* strip_;
   std::array<QLineEdit*, kTapeLength> cells_{};
+  QWidget* picture_ = nullptr;  // the other cells until they are built
   // What the strip shows: the session's tape when it was last shown, and the head when marked;
   // and what each cell's name was made from.
   std::array<QString, kTapeLength> shownTape_{};
