@@ -70,7 +70,7 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
   QWidget* widget = nullptr;
   switch (design.kind) {
     case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, parent);
+      auto* box = new QGroupBox(parent);
       box->setAutoFillBackground(true);
       SetColour(box, QPalette::Window, design.background);
       SetColour(box, QPalette::WindowText, design.foreground);
@@ -86,7 +86,7 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
       break;
     }
     case ControlKind::LineEdit:
-      widget = new QLineEdit(text, parent);
+      widget = new QLineEdit(parent);
       break;
     case ControlKind::Button:
       widget = new QPushButton(text, parent);
@@ -117,6 +117,10 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
   }
   widget->setObjectName(QString::fromUtf8(design.name));
   if (design.font.family) widget->setFont(DesignFont(design.font));
+  // Given after the font: a group box measures its title, and an edit box lays its text out, as
+  // soon as they have one.
+  if (design.kind == ControlKind::GroupBox) static_cast<QGroupBox*>(widget)->setTitle(text);
+  if (design.kind == ControlKind::LineEdit) static_cast<QLineEdit*>(widget)->setText(text);
   // Every text stands on a designed background (the window's, a panel's or its own), so its
   // colour is fixed too: the designed one, else black.
   const QRgb foreground = design.foreground ? design.foreground : kBlack;

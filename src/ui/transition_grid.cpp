@@ -95,31 +95,35 @@ class BlankGridPicture : public QWidget {
     // The sixth row stands on the window, and its frame follows the window's palette.
     const QPalette palettes[2] = {FieldPalette(palette(), kWhite, kBlack),
                                   FieldPalette(window()->palette(), kWhite, kBlack)};
-    const QSize size(kGridCellWidth, kGridCellHeight);
     const qreal ratio = devicePixelRatioF();
-    QPixmap cells[2];
-    if (ratio == std::floor(ratio)) {
-      for (int k = 0; k < 2; ++k) {
-        cells[k] = QPixmap(size * static_cast<int>(ratio));
-        cells[k].setDevicePixelRatio(ratio);
-        cells[k].fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
-        QPainter cell(&cells[k]);
-        DrawCell(cell, palettes[k]);
+    if (ratio != std::floor(ratio)) {
+      for (int r = 1; r <= kMaxStates; ++r) {
+        for (int c = 1; c <= kMaxSymbols; ++c) {
+          painter.save();
+          painter.translate(QPoint(kGridColumnLefts[c - 1], kGridRowTops[r - 1]) - pos());
+          DrawCell(painter, palettes[r == kGridRowOnWindow ? 1 : 0]);
+          painter.restore();
+        }
       }
+      return;
+    }
+    // A row of cells for each palette, from one cell on the grid area's background.
+    QPixmap rows[2];
+    for (int k = 0; k < 2; ++k) {
+      QPixmap cell(QSize(kGridCellWidth, kGridCellHeight) * static_cast<int>(ratio));
+      cell.setDevicePixelRatio(ratio);
+      cell.fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
+      QPainter cellPainter(&cell);
+      DrawCell(cellPainter, palettes[k]);
+      cellPainter.end();
+      rows[k] = QPixmap(QSize(width(), kGridCellHeight) * static_cast<int>(ratio));
+      rows[k].setDevicePixelRatio(ratio);
+      rows[k].fill(Qt::transparent);
+      QPainter rowPainter(&rows[k]);
+      for (int c = 1; c <= kMaxSymbols; ++c) rowPainter.drawPixmap(kGridColumnLefts[c - 1] - x(), 0, cell);
     }
     for (int r = 1; r <= kMaxStates; ++r) {
-      const int k = r == kGridRowOnWindow ? 1 : 0;
-      for (int c = 1; c <= kMaxSymbols; ++c) {
-        const QPoint place = QPoint(kGridColumnLefts[c - 1], kGridRowTops[r - 1]) - pos();
-        if (!cells[k].isNull()) {
-          painter.drawPixmap(place, cells[k]);
-          continue;
-        }
-        painter.save();
-        painter.translate(place);
-        DrawCell(painter, palettes[k]);
-        painter.restore();
-      }
+      painter.drawPixmap(0, kGridRowTops[r - 1] - y(), rows[r == kGridRowOnWindow ? 1 : 0]);
     }
   }
 
