@@ -164,14 +164,28 @@ void SizeToText(QWidget* widget, int designedHeight) {
 
 BuiltControls::BuiltControls(QWidget& window) : window_(window) {}
 
-void BuiltControls::Build(DesignedName<QWidget> root,
-                             std::initializer_list<DesignedName<QWidget>> shownLater) {
-  // A control's designs stand together in the table, right after it.
-  const std::size_t first = root.index();
+// A control's designs stand together in the table, right after it.
+std::size_t BuiltControls::EndOfDesignsInside(std::size_t root) {
+  std::size_t end = root + 1;
+  while (end < std::size(kFormDesign) && kParents[end] != kWindowItself && kParents[end] >= root) ++end;
+  return end;
+}
+
+void BuiltControls::Build(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater) {
+  BuildRows(root.index(), EndOfDesignsInside(root.index()), shownLater);
+}
+
+void BuiltControls::BuildAlone(DesignedName<QWidget> root) { BuildRows(root.index(), root.index() + 1, {}); }
+
+void BuiltControls::BuildInside(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater) {
+  BuildRows(root.index() + 1, EndOfDesignsInside(root.index()), shownLater);
+}
+
+void BuiltControls::BuildRows(std::size_t first, std::size_t end,
+                              std::initializer_list<DesignedName<QWidget>> shownLater) {
   std::vector<std::pair<QWidget*, int>> toSize;
-  for (std::size_t i = first; i < std::size(kFormDesign); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     const std::size_t parent = kParents[i];
-    if (i != first && (parent == kWindowItself || parent < first || !built_[parent])) break;
     const ControlDesign& design = kFormDesign[i];
     QWidget* widget = CreateControl(design, kListedControls[i].built,
                                     parent == kWindowItself ? &window_ : built_[parent]);

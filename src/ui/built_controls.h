@@ -93,6 +93,9 @@ class BuiltControls : public QObject {
   // the same however wide it is: until SizeWaitingLabels it reaches to its parent's edge, so that
   // the first paint does not measure its text as well as draw it.
   void Build(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater = {});
+  // The same in two steps: root alone, and later every control designed inside it.
+  void BuildAlone(DesignedName<QWidget> root);
+  void BuildInside(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater = {});
   void SizeWaitingLabels();
   // What to do once shown (one of the shownLater of a Build) is first shown, after its controls
   // were sized.
@@ -109,6 +112,10 @@ class BuiltControls : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static std::size_t EndOfDesignsInside(std::size_t root);
+  // The table's rows [first, end), each inside a control already built or on the window.
+  void BuildRows(std::size_t first, std::size_t end, std::initializer_list<DesignedName<QWidget>> shownLater);
+
   QWidget& window_;
   std::array<QWidget*, std::size(kFormDesign)> built_{};
   struct ShownLater {

@@ -93,14 +93,14 @@ void TForm1::Build() {
   // adds a grip below them) then gives its final frame when the window is first shown.
   setFixedSize(kWindowWidth, kWindowHeight);
 
-  // What the first paint shows, in the table's order: the areas that are always shown (the
-  // machine's description in the grid's area only with a machine), the notice over them, the
-  // tape and a picture of the blank grid. The rest waits until that paint is done.
+  // What the first paint shows, in the table's order: the areas that are always shown (the grid's
+  // without the machine's controls), the notice over them, the tape and a picture of the blank
+  // grid. The rest waits until that paint is done.
   for (const DesignedName<QWidget> area :
        std::initializer_list<DesignedName<QWidget>>{"Label20", "Label77", "GroupBox1", "GroupBox2", "GroupBox4"}) {
     controls_.Build(area);
   }
-  controls_.Build("GroupBox5", {"Label74", "Label75"});
+  controls_.BuildAlone("GroupBox5");
   parts_ = std::make_unique<Parts>(context_);
   Parts& parts = *parts_;
   parts.notice.Build();
@@ -142,12 +142,15 @@ void TForm1::Build() {
 }
 
 // What the first paint does not show, as it would stand had it been built with the rest: the
-// panels in the table's order and each under those the design stacks above it, the grid's cells
-// and headers after them, then the tape's cells, last in the Tab order.
+// machine's controls under the grid, the panels in the table's order and each under those the
+// design stacks above it, the grid's cells and headers after them, then the tape's cells, last
+// in the Tab order.
 void TForm1::BuildRest() {
   if (restBuilt_) return;
   restBuilt_ = true;
   Parts& parts = *parts_;
+  controls_.BuildInside("GroupBox5", {"Label74", "Label75"});
+  parts.definition.BuildMachineControls();
   QWidget* notice = controls_.Get<QGroupBox>("GroupBox9");
   QWidget* beforeNotice = nullptr;
   for (FloatingPanel* panel : std::initializer_list<FloatingPanel*>{&parts.input, &parts.selection, &parts.report,
