@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <string>
@@ -105,7 +106,7 @@ void TForm1::Build() {
   Parts& parts = *parts_;
   parts.notice.Build();
   parts.grid.BuildPicture();
-  parts.tape.BuildFirstCell();
+  parts.tape.BuildEndCells();
 
   // Fixed stacking order of the window's areas, bottom to top, and the notice over them.
   for (const DesignedName<QGroupBox> area :
@@ -165,10 +166,12 @@ void TForm1::BuildRest() {
   }
   parts.grid.BuildCells();
   parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox10"));
-  const std::size_t shownFirst = parts.tape.cells().size();
+  const std::vector<QLineEdit*> shownFirst = parts.tape.cells();
   parts.tape.BuildCells();
   const std::vector<QLineEdit*> tape = parts.tape.cells();
-  for (std::size_t k = shownFirst; k < tape.size(); ++k) parts.run.AddRunMenu(tape[k]);
+  for (QLineEdit* cell : tape) {
+    if (std::find(shownFirst.begin(), shownFirst.end(), cell) == shownFirst.end()) parts.run.AddRunMenu(cell);
+  }
   PlaceInFocusChain(previousInFocusChain(), std::vector<QWidget*>(tape.begin(), tape.end()));
   controls_.SizeWaitingLabels();
   parts.run.ShowCoverPicture();

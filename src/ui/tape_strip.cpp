@@ -28,25 +28,22 @@ QRect CellPlace(int k) {
   return QRect(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
 }
 
-// The strip's other cells at the window's first paint: the first cell as it draws itself, on the
-// strip's background, copied to each place; every cell shows the same until a command changes
-// the tape, and the cells are built before any command runs.
+// The cells between the strip's first and last at the window's first paint: the first cell as it
+// draws itself, on what the strip paints under it, copied to each place; every cell shows the same
+// until a command changes the tape, and the cells are built before any command runs.
 class TapePicture : public QWidget {
  public:
   TapePicture(QWidget* strip, QLineEdit* first) : QWidget(strip), first_(first) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(CellPlace(1).united(CellPlace(kTapeLength - 1)));
+    setGeometry(CellPlace(1).united(CellPlace(kLastCell - 1)));
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap cell(first_->size() * static_cast<int>(ratio));
-    cell.setDevicePixelRatio(ratio);
-    cell.fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
+    QPixmap cell = PaintedUnder(parentWidget(), CellPlace(1), devicePixelRatioF());
     first_->render(&cell, QPoint(), QRegion(), QWidget::RenderFlags());
     QPainter painter(this);
-    for (int k = 1; k < kTapeLength; ++k) painter.drawPixmap(CellPlace(k).topLeft() - pos(), cell);
+    for (int k = 1; k < kLastCell; ++k) painter.drawPixmap(CellPlace(k).topLeft() - pos(), cell);
   }
 
  private:
@@ -73,9 +70,11 @@ TapeStrip::TapeStrip(const WindowContext& context)
   QObject::connect(&context.followed, &SessionSignals::conditionChanged, &context.window, [this] { ShowCondition(); });
 }
 
-void TapeStrip::BuildFirstCell() {
+void TapeStrip::BuildEndCells() {
   namedTape_.fill(kUnnamedKey);
   BuildCell(0);
+  // The last cell stands apart, over another part of the strip's frame, and is built too.
+  BuildCell(kLastCell);
   const qreal ratio = strip_->devicePixelRatioF();
   if (ratio == std::floor(ratio)) {
     picture_ = new TapePicture(strip_, cells_[0]);
@@ -87,7 +86,7 @@ void TapeStrip::BuildFirstCell() {
 void TapeStrip::BuildCells() {
   delete picture_;
   picture_ = nullptr;
-  for (int k = 1; k < kTapeLength; ++k) {
+  for (int k = 1; k < kLastCell; ++k) {
     if (!cells_[k]) BuildCell(k);
   }
 }
@@ -158,7 +157,8 @@ void TapeStrip::ShowCondition() {
 // "Celda 3: 1, cabezal", the head being where the strip last marked it; renamed only where the
 // symbol or the mark has changed.
 void TapeStrip::Name() {
-  for (int k = 0; k < kTapeLength && cells_[k]; ++k) {
+  for (int k = 0; k < kTapeLength; ++k) {
+    if (!cells_[k]) continue;
     const bool marked = k == shownHead_;
     const QString key = marked ? shownTape_[k] + kMarkedKey : shownTape_[k];
     if (key == namedTape_[k]) continue;

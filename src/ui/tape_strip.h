@@ -24,10 +24,10 @@ class TapeStrip {
  public:
   explicit TapeStrip(const WindowContext& context);
 
-  // What the window's first paint shows of the strip: its first cell, and the others as pictures
-  // of it (they all show the same at start-up), which are built right after that paint. Where
-  // the cells do not lie on whole device pixels, all of them are built at once.
-  void BuildFirstCell();
+  // What the window's first paint shows of the strip: its first and last cells, and the others as
+  // pictures of the first (they all show the same at start-up), which are built right after that
+  // paint. Where the cells do not lie on whole device pixels, all of them are built at once.
+  void BuildEndCells();
   // The other cells; they come after every designed control in the Tab order.
   void BuildCells();
   // The cells built so far.
@@ -54,7 +54,7 @@ class TapeStrip {
   WindowAccess& access_;
   QWidget* strip_;
   std::array<QLineEdit*, kTapeLength> cells_{};
-  QWidget* picture_ = nullptr;  // the other cells until they are built
+  QWidget* picture_ = nullptr;  // the cells in between until they are built
   // What the strip shows: the session's tape when it was last shown, and the head when marked;
   // and what each cell's name was made from.
   std::array<QString, kTapeLength> shownTape_{};

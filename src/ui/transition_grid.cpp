@@ -80,7 +80,8 @@ QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
 // The grid's blank cells as the window's first paint shows them, before the edit boxes are
 // built: each drawn as an edit box draws itself when it shows blanks and has no focus, that is
 // its panel alone. Where the cells lie on whole device pixels one cell is drawn once for each
-// palette, on the grid area's background, and copied to every place.
+// palette, on what the grid's area paints under it (the same under every cell), and copied to
+// every place.
 class BlankGridPicture : public QWidget {
  public:
   explicit BlankGridPicture(QGroupBox* box) : QWidget(box) {
@@ -107,12 +108,11 @@ class BlankGridPicture : public QWidget {
       }
       return;
     }
-    // A row of cells for each palette, from one cell on the grid area's background.
+    // A row of cells for each palette, from one cell on what the grid's area paints under it.
+    const QPixmap under = PaintedUnder(parentWidget(), QRect(pos(), QSize(kGridCellWidth, kGridCellHeight)), ratio);
     QPixmap rows[2];
     for (int k = 0; k < 2; ++k) {
-      QPixmap cell(QSize(kGridCellWidth, kGridCellHeight) * static_cast<int>(ratio));
-      cell.setDevicePixelRatio(ratio);
-      cell.fill(parentWidget()->palette().color(parentWidget()->backgroundRole()));
+      QPixmap cell = under.copy();
       QPainter cellPainter(&cell);
       DrawCell(cellPainter, palettes[k]);
       cellPainter.end();

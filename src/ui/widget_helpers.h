@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QStringList>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <initializer_list>
@@ -121,6 +122,15 @@ inline void PlaceInFocusChain(QWidget* after, const std::vector<QWidget*>& place
     after = widget;
   }
   for (QWidget* widget : unfocused) widget->setFocusPolicy(Qt::NoFocus);
+}
+
+// A picture of what widget paints of itself at place (its background and drawing, none of its
+// children), at the device pixel ratio given: a child painted on it shows as it would there.
+inline QPixmap PaintedUnder(QWidget* widget, const QRect& place, qreal ratio) {
+  QPixmap picture(place.size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  widget->render(&picture, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
+  return picture;
 }
 
 // A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
