@@ -105,14 +105,15 @@ void TForm1::Build() {
   parts_ = std::make_unique<Parts>(context_);
   Parts& parts = *parts_;
   parts.notice.Build();
-  parts.grid.BuildPicture();
-  parts.tape.BuildEndCells();
+  parts.grid.BuildForFirstPaint();
+  parts.tape.BuildForFirstPaint();
 
   // Fixed stacking order of the window's areas, bottom to top, and the notice over them.
   for (const DesignedName<QGroupBox> area :
        std::initializer_list<DesignedName<QGroupBox>>{"GroupBox1", "GroupBox2", "GroupBox4", "GroupBox5", "GroupBox9"}) {
     controls_.Get<QGroupBox>(area)->raise();
   }
+  parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox9"));
 
   seam_.Connect(controls_.Get<QPushButton>("Button7"), [this] { close(); });
   for (QWidget* runView : Widgets{controls_.Get<QListView>("ListBox1"), controls_.Get<QGroupBox>("GroupBox1")}) {
@@ -166,13 +167,15 @@ void TForm1::BuildRest() {
   }
   parts.grid.BuildCells();
   parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox10"));
+  const std::vector<QWidget*> grid = parts.grid.widgets();
+  PlaceInFocusChain(InFocusChain(controls_.Get<QGroupBox>("GroupBox6")).back(), grid);
   const std::vector<QLineEdit*> shownFirst = parts.tape.cells();
   parts.tape.BuildCells();
   const std::vector<QLineEdit*> tape = parts.tape.cells();
   for (QLineEdit* cell : tape) {
     if (std::find(shownFirst.begin(), shownFirst.end(), cell) == shownFirst.end()) parts.run.AddRunMenu(cell);
   }
-  PlaceInFocusChain(previousInFocusChain(), std::vector<QWidget*>(tape.begin(), tape.end()));
+  PlaceInFocusChain(grid.back(), std::vector<QWidget*>(tape.begin(), tape.end()));
   controls_.SizeWaitingLabels();
   parts.run.ShowCoverPicture();
   parts.run.StartTicking();

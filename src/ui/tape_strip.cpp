@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <cmath>
 
 #include "text/texts.h"
 #include "ui/codepage.h"
@@ -70,13 +69,12 @@ TapeStrip::TapeStrip(const WindowContext& context)
   QObject::connect(&context.followed, &SessionSignals::conditionChanged, &context.window, [this] { ShowCondition(); });
 }
 
-void TapeStrip::BuildEndCells() {
+void TapeStrip::BuildForFirstPaint() {
   namedTape_.fill(kUnnamedKey);
   BuildCell(0);
   // The last cell stands apart, over another part of the strip's frame, and is built too.
   BuildCell(kLastCell);
-  const qreal ratio = strip_->devicePixelRatioF();
-  if (ratio == std::floor(ratio)) {
+  if (OnWholeDevicePixels(*strip_)) {
     picture_ = new TapePicture(strip_, cells_[0]);
   } else {
     BuildCells();

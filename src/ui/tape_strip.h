@@ -24,10 +24,10 @@ class TapeStrip {
  public:
   explicit TapeStrip(const WindowContext& context);
 
-  // What the window's first paint shows of the strip: its first and last cells, and the others as
-  // pictures of the first (they all show the same at start-up), which are built right after that
-  // paint. Where the cells do not lie on whole device pixels, all of them are built at once.
-  void BuildEndCells();
+  // What the window's first paint shows of the strip: its first and last cells, and where the cells
+  // lie on whole device pixels the others as pictures of the first (they all show the same at
+  // start-up), which are built right after that paint; elsewhere the others themselves.
+  void BuildForFirstPaint();
   // The other cells; they come after every designed control in the Tab order.
   void BuildCells();
   // The cells built so far.

@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -78,10 +77,9 @@ QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
 }
 
 // The grid's blank cells as the window's first paint shows them, before the edit boxes are
-// built: each drawn as an edit box draws itself when it shows blanks and has no focus, that is
-// its panel alone. Where the cells lie on whole device pixels one cell is drawn once for each
-// palette, on what the grid's area paints under it (the same under every cell), and copied to
-// every place.
+// built: one cell drawn as an edit box draws itself when it shows blanks and has no focus (its
+// panel alone), once for each palette on what the grid's area paints under it (the same under
+// every cell), and copied to every place.
 class BlankGridPicture : public QWidget {
  public:
   explicit BlankGridPicture(QGroupBox* box) : QWidget(box) {
@@ -97,17 +95,6 @@ class BlankGridPicture : public QWidget {
     const QPalette palettes[2] = {FieldPalette(palette(), kWhite, kBlack),
                                   FieldPalette(window()->palette(), kWhite, kBlack)};
     const qreal ratio = devicePixelRatioF();
-    if (ratio != std::floor(ratio)) {
-      for (int r = 1; r <= kMaxStates; ++r) {
-        for (int c = 1; c <= kMaxSymbols; ++c) {
-          painter.save();
-          painter.translate(QPoint(kGridColumnLefts[c - 1], kGridRowTops[r - 1]) - pos());
-          DrawCell(painter, palettes[r == kGridRowOnWindow ? 1 : 0]);
-          painter.restore();
-        }
-      }
-      return;
-    }
     // A row of cells for each palette, from one cell on what the grid's area paints under it.
     const QPixmap under = PaintedUnder(parentWidget(), QRect(pos(), QSize(kGridCellWidth, kGridCellHeight)), ratio);
     QPixmap rows[2];
@@ -116,7 +103,7 @@ class BlankGridPicture : public QWidget {
       QPainter cellPainter(&cell);
       DrawCell(cellPainter, palettes[k]);
       cellPainter.end();
-      rows[k] = QPixmap(QSize(width(), kGridCellHeight) * static_cast<int>(ratio));
+      rows[k] = QPixmap(QSize(width(), kGridCellHeight) * ratio);
       rows[k].setDevicePixelRatio(ratio);
       rows[k].fill(Qt::transparent);
       QPainter rowPainter(&rows[k]);
@@ -182,9 +169,16 @@ void TransitionGrid::setDiagram(std::function<bool()> shown, std::function<void(
   toggleDiagram_ = std::move(toggle);
 }
 
-void TransitionGrid::BuildPicture() { picture_ = new BlankGridPicture(box_); }
+void TransitionGrid::BuildForFirstPaint() {
+  if (OnWholeDevicePixels(*box_)) {
+    picture_ = new BlankGridPicture(box_);
+  } else {
+    BuildCells();
+  }
+}
 
 void TransitionGrid::BuildCells() {
+  if (built()) return;
   delete picture_;
   picture_ = nullptr;
   // The rows other than the sixth in GroupBox5, the sixth on the window in line with them.
@@ -237,7 +231,16 @@ void TransitionGrid::BuildCells() {
   if (noMachineBeforeCells_) ShowNoMachine();
 }
 
+std::vector<QWidget*> TransitionGrid::widgets() const {
+  std::vector<QWidget*> inOrder;
+  for (int r = 1; r <= kMaxStates; ++r) inOrder.insert(inOrder.end(), cells_[r].begin() + 1, cells_[r].end());
+  inOrder.insert(inOrder.end(), rowHeaders_.begin() + 1, rowHeaders_.end());
+  inOrder.insert(inOrder.end(), columnHeaders_.begin() + 1, columnHeaders_.end());
+  return inOrder;
+}
+
 void TransitionGrid::StackRowOnWindowUnder(QWidget* above) {
+  if (!built()) return;
   for (int c = 1; c <= kMaxSymbols; ++c) cells_[kGridRowOnWindow][c]->stackUnder(above);
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "session/session.h"
 #include "ui/window_context.h"
@@ -23,14 +24,17 @@ class TransitionGrid {
  public:
   explicit TransitionGrid(const WindowContext& context);
 
-  // What the window's first paint shows of the grid: its blank cells, drawn as the edit boxes
-  // draw them, which are built right after that paint.
-  void BuildPicture();
+  // What the window's first paint shows of the grid: where the cells lie on whole device pixels, a
+  // picture of its blank cells drawn as the edit boxes draw them, which are built right after that
+  // paint; elsewhere the cells themselves.
+  void BuildForFirstPaint();
   // The cells and headers, which come after every designed control in the Tab order; they show
   // what the grid was told to show before they were built.
   void BuildCells();
   bool built() const { return cells_[1][1] != nullptr; }
-  // The sixth row stands on the window, in line with the others: above the areas, below above.
+  // The cells row by row, then the row and the column headers: their order in the Tab order.
+  std::vector<QWidget*> widgets() const;
+  // The sixth row stands on the window, in line with the others: above the areas, under above.
   void StackRowOnWindowUnder(QWidget* above);
   // The diagram's entry in the grid's menu: whether it is open, and opening or closing it.
   void setDiagram(std::function<bool()> shown, std::function<void()> toggle);

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -122,6 +123,13 @@ inline void PlaceInFocusChain(QWidget* after, const std::vector<QWidget*>& place
     after = widget;
   }
   for (QWidget* widget : unfocused) widget->setFocusPolicy(Qt::NoFocus);
+}
+
+// Whether the widget's pixels are whole device pixels (a ratio of 1 or 2, not 1.5): there a picture
+// drawn once and copied to several places shows what drawing it at each would.
+inline bool OnWholeDevicePixels(const QWidget& widget) {
+  const qreal ratio = widget.devicePixelRatioF();
+  return ratio == std::floor(ratio);
 }
 
 // A picture of what widget paints of itself at place (its background and drawing, none of its

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -62,9 +63,10 @@ QStringList DesignedOrder() {
   return order;
 }
 
-// What the first paint does not show: the hidden panels with their controls, the machine's
-// controls under the grid, the grid's cells and headers, and the tape's cells between its first
-// and last.
+// What the first paint does not show: the hidden panels with their controls and the machine's
+// controls under the grid; and, where the rasters' cells lie on whole device pixels (and a
+// picture of one cell stands for many), the grid's cells and headers and the tape's cells
+// between its first and last.
 QStringList NotInTheFirstPaint() {
   QStringList rest;
   for (const ControlDesign& design : FormDesign()) {
@@ -74,10 +76,11 @@ QStringList NotInTheFirstPaint() {
     };
     if (hidden(name) || hidden(parent) || parent == "GroupBox5") rest << QString::fromUtf8(design.name);
   }
+  const qreal ratio = qApp->devicePixelRatio();
+  if (ratio != std::floor(ratio)) return rest;
   const QStringList designed = DesignedOrder();
-  for (const QString& name : designed) {
-    const bool raster = !FormDesign().empty() && designed.indexOf(name) >= static_cast<qsizetype>(FormDesign().size());
-    if (raster && name != TapeCellName(0) && name != TapeCellName(kLastCell)) rest << name;
+  for (qsizetype k = static_cast<qsizetype>(FormDesign().size()); k < designed.size(); ++k) {
+    if (designed[k] != TapeCellName(0) && designed[k] != TapeCellName(kLastCell)) rest << designed[k];
   }
   return rest;
 }
@@ -256,7 +259,6 @@ void FirstShowTest::firstPaintBuildsWhatItShows() {
   for (int y = 0; y < built.height(); ++y) {
     for (int x = 0; x < built.width(); ++x) differing += built.pixel(x, y) != watch.picture.pixel(x, y);
   }
-  if (differing) { watch.picture.save("/tmp/i30_first.png"); built.save("/tmp/i30_built.png"); }
   QCOMPARE(differing, 0);
   const QStringList faults = BuiltWholeFaults(shown.form);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
