@@ -97,6 +97,7 @@ class BlankGridPicture : public QWidget {
     const qreal ratio = devicePixelRatioF();
     // A row of cells for each palette, from one cell on what the grid's area paints under it.
     const QPixmap under = PaintedUnder(parentWidget(), QRect(pos(), QSize(kGridCellWidth, kGridCellHeight)), ratio);
+    const QColor between = under.toImage().pixelColor(0, 0);
     QPixmap rows[2];
     for (int k = 0; k < 2; ++k) {
       QPixmap cell = under.copy();
@@ -105,7 +106,7 @@ class BlankGridPicture : public QWidget {
       cellPainter.end();
       rows[k] = QPixmap(QSize(width(), kGridCellHeight) * ratio);
       rows[k].setDevicePixelRatio(ratio);
-      rows[k].fill(Qt::transparent);
+      rows[k].fill(between);
       QPainter rowPainter(&rows[k]);
       for (int c = 1; c <= kMaxSymbols; ++c) rowPainter.drawPixmap(kGridColumnLefts[c - 1] - x(), 0, cell);
     }
