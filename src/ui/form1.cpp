@@ -1,14 +1,12 @@
 #include "ui/form1.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
-#include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -106,7 +104,6 @@ void TForm1::Build() {
   Parts& parts = *parts_;
   parts.notice.Build();
   parts.grid.BuildForFirstPaint();
-  parts.tape.BuildForFirstPaint();
 
   // Fixed stacking order of the window's areas, bottom to top, and the notice over them.
   for (const DesignedName<QGroupBox> area :
@@ -119,7 +116,7 @@ void TForm1::Build() {
   for (QWidget* runView : Widgets{controls_.Get<QListView>("ListBox1"), controls_.Get<QGroupBox>("GroupBox1")}) {
     parts.run.AddRunMenu(runView);
   }
-  for (QLineEdit* cell : parts.tape.cells()) parts.run.AddRunMenu(cell);
+  for (QLineEdit* cell : parts.tape.BuildForFirstPaint()) parts.run.AddRunMenu(cell);
   access_.Build(controls_, KeyCommands{[&parts] { parts.run.StepBack(); }, [&parts] { parts.run.RunToEnd(); },
                                        [&parts] { parts.grid.ToggleBreakpointAtFocus(); }, [this] { ToggleDiagram(); },
                                        [&parts] { parts.selection.LoadSelected(); }});
@@ -144,9 +141,9 @@ void TForm1::Build() {
 }
 
 // What the first paint does not show, as it would stand had it been built with the rest: the
-// machine's controls under the grid, the panels in the table's order and each under those the
-// design stacks above it, the grid's cells and headers after them, then the tape's cells, last
-// in the Tab order.
+// machine's controls under the grid, the panels in the table's order (the notice, built before
+// them, back in its place among them), the grid's cells and headers after them, and the tape's
+// cells last in the Tab order.
 void TForm1::BuildRest() {
   if (restBuilt_) return;
   restBuilt_ = true;
@@ -154,27 +151,19 @@ void TForm1::BuildRest() {
   controls_.BuildInside("GroupBox5", {"Label74", "Label75"});
   parts.definition.BuildMachineControls();
   QWidget* notice = controls_.Get<QGroupBox>("GroupBox9");
-  QWidget* beforeNotice = nullptr;
-  for (FloatingPanel* panel : std::initializer_list<FloatingPanel*>{&parts.input, &parts.selection, &parts.report,
-                                                                   &parts.fit, &parts.definition, &parts.parameters}) {
-    panel->Build();
-    if (panel == &parts.definition) PlaceInFocusChain(beforeNotice, InFocusChain(notice));
-    beforeNotice = InFocusChain(panel->box()).back();
+  for (FloatingPanel* under : std::initializer_list<FloatingPanel*>{&parts.input, &parts.selection, &parts.report, &parts.fit}) {
+    under->Build();
+    under->box()->stackUnder(notice);
   }
-  for (const DesignedName<QGroupBox> under :
-       std::initializer_list<DesignedName<QGroupBox>>{"GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8"}) {
-    controls_.Get<QGroupBox>(under)->stackUnder(notice);
-  }
+  PlaceInFocusChain(InFocusChain(parts.fit.box()).back(), InFocusChain(notice));
+  parts.definition.Build();
+  parts.parameters.Build();
   parts.grid.BuildCells();
-  parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox10"));
+  parts.grid.StackRowOnWindowUnder(parts.input.box());
   const std::vector<QWidget*> grid = parts.grid.widgets();
-  PlaceInFocusChain(InFocusChain(controls_.Get<QGroupBox>("GroupBox6")).back(), grid);
-  const std::vector<QLineEdit*> shownFirst = parts.tape.cells();
-  parts.tape.BuildCells();
+  PlaceInFocusChain(InFocusChain(parts.parameters.box()).back(), grid);
+  for (QLineEdit* cell : parts.tape.BuildCells()) parts.run.AddRunMenu(cell);
   const std::vector<QLineEdit*> tape = parts.tape.cells();
-  for (QLineEdit* cell : tape) {
-    if (std::find(shownFirst.begin(), shownFirst.end(), cell) == shownFirst.end()) parts.run.AddRunMenu(cell);
-  }
   PlaceInFocusChain(grid.back(), std::vector<QWidget*>(tape.begin(), tape.end()));
   controls_.SizeWaitingLabels();
   parts.run.ShowCoverPicture();

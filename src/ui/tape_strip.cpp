@@ -69,28 +69,31 @@ TapeStrip::TapeStrip(const WindowContext& context)
   QObject::connect(&context.followed, &SessionSignals::conditionChanged, &context.window, [this] { ShowCondition(); });
 }
 
-void TapeStrip::BuildForFirstPaint() {
+std::vector<QLineEdit*> TapeStrip::BuildForFirstPaint() {
   namedTape_.fill(kUnnamedKey);
-  BuildCell(0);
   // The last cell stands apart, over another part of the strip's frame, and is built too.
-  BuildCell(kLastCell);
+  std::vector<QLineEdit*> built{BuildCell(0), BuildCell(kLastCell)};
   if (OnWholeDevicePixels(*strip_)) {
     picture_ = new TapePicture(strip_, cells_[0]);
   } else {
-    BuildCells();
+    const std::vector<QLineEdit*> others = BuildCells();
+    built.insert(built.end(), others.begin(), others.end());
   }
+  return built;
 }
 
-void TapeStrip::BuildCells() {
+std::vector<QLineEdit*> TapeStrip::BuildCells() {
   delete picture_;
   picture_ = nullptr;
+  std::vector<QLineEdit*> built;
   for (int k = 1; k < kLastCell; ++k) {
-    if (!cells_[k]) BuildCell(k);
+    if (!cells_[k]) built.push_back(BuildCell(k));
   }
+  return built;
 }
 
 // The font before the text, so that the text is laid out once.
-void TapeStrip::BuildCell(int k) {
+QLineEdit* TapeStrip::BuildCell(int k) {
   auto* cell = new QLineEdit(strip_);
   cell->setObjectName(TapeCellName(k));
   cell->setFont(DesignFont(kTapeCellFont));
@@ -104,6 +107,7 @@ void TapeStrip::BuildCell(int k) {
   ShowWithParent(cell);
   cells_[k] = cell;
   shownTape_[k] = cell->text();
+  return cell;
 }
 
 std::vector<QLineEdit*> TapeStrip::cells() const {

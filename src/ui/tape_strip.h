@@ -26,10 +26,11 @@ class TapeStrip {
 
   // What the window's first paint shows of the strip: its first and last cells, and where the cells
   // lie on whole device pixels the others as pictures of the first (they all show the same at
-  // start-up), which are built right after that paint; elsewhere the others themselves.
-  void BuildForFirstPaint();
-  // The other cells; they come after every designed control in the Tab order.
-  void BuildCells();
+  // start-up), which are built right after that paint; elsewhere the others themselves. The cells
+  // built.
+  std::vector<QLineEdit*> BuildForFirstPaint();
+  // The other cells, those built now; the cells come after every designed control in the Tab order.
+  std::vector<QLineEdit*> BuildCells();
   // The cells built so far.
   std::vector<QLineEdit*> cells() const;
 
@@ -48,7 +49,7 @@ class TapeStrip {
   void ShowValue(NamedValue& value, QLabel* label, const QString& text);
   void ShowCondition();
 
-  void BuildCell(int k);
+  QLineEdit* BuildCell(int k);
 
   const Session& session_;
   WindowAccess& access_;
