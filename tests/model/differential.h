@@ -224,7 +224,7 @@ inline const char* EndingName(RunEnding ending) {
   return "?";
 }
 
-// The precomputed run; with steps given, its traced loop, which hands every counted step there.
+// The whole run over the table; with steps given, traced: every counted step goes there.
 inline EngineResult RunWithFastEngine(const DifferentialCase& c, std::uint32_t maxSteps,
                                       bool cycleCheck, std::vector<TracedStep>* steps = nullptr) {
   EngineResult r;
@@ -260,7 +260,7 @@ inline FirstRepeat FindFirstRepeat(const DifferentialCase& c, std::uint32_t maxS
   }
 }
 
-// Empty when the traced loop of the fast engine ends as its untraced loop does and hands over
+// Empty when the traced run over the table ends as the untraced one does and hands over
 // Step's own steps (all of them, or those before a cycle was seen); otherwise what differs.
 inline std::string TracedDifference(const DifferentialCase& c, std::uint32_t maxSteps,
                                     bool cycleCheck, const EngineResult& untraced,
@@ -276,8 +276,9 @@ inline std::string TracedDifference(const DifferentialCase& c, std::uint32_t max
   return "";
 }
 
-// Empty when both engines agree on c (the fast one with and without its cycle check, traced and
-// not), otherwise what differs.
+// Empty when the whole run over the table agrees with Step on c (with and without its cycle
+// check, traced and not; a cycle where Brent's rule finds it, soon after it begins), otherwise
+// what differs.
 inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t maxSteps) {
   std::vector<TracedStep> stepsOfStep;
   const EngineResult reference = RunWithStep(c, maxSteps, &stepsOfStep);
@@ -293,6 +294,13 @@ inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t m
         TracedDifference(c, maxSteps, cycleCheck, cycleCheck ? checked : plain, stepsOfStep);
     if (!traced.empty()) return traced;
   }
+  RunRules brent;
+  brent.countedLimit = maxSteps;
+  brent.cycles = CycleRule::Brent;
+  if (!(checked == RunByTheRules(c, brent).result)) {
+    return "with the cycle check: " + checked.ending + " after " + std::to_string(checked.run.stepCount) +
+           " steps, not where Brent's rule stops";
+  }
   if (checked.ending != "cycle") {
     if (!(checked == reference)) return "with the cycle check: another ending or tape";
     if (reference.ending == "limit" && FindFirstRepeat(c, maxSteps).at != 0 &&
@@ -306,13 +314,6 @@ inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t m
   const FirstRepeat repeat = FindFirstRepeat(c, checked.run.stepCount);
   if (repeat.at == 0) return "cycle reported where no configuration repeats";
   if (checked.run.stepCount > 3 * repeat.at) return "cycle found late";
-  // Up to the moment of the report the run is Step's own.
-  const EngineResult upTo = RunWithStep(c, checked.run.stepCount);
-  if (!(upTo.tape.cells == checked.tape.cells) || upTo.tape.head != checked.tape.head ||
-      upTo.run.currentState != checked.run.currentState ||
-      upTo.run.stepCount != checked.run.stepCount) {
-    return "cycle reported with another tape than Step's at that step";
-  }
   return "";
 }
 
