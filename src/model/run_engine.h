@@ -76,15 +76,16 @@ class DefinitionStepper {
  public:
   using Snapshot = Configuration;
   DefinitionStepper(const MachineDefinition& machine, Tape& tape, RunState& run)
-      : machine_(&machine), tape_(&tape), run_(&run) {}
+      : machine_(&machine), tape_(&tape), run_(&run), next_(NextTransition(machine, tape, run)) {}
   StepResult Step() {
-    applied_ = NextPlace();
+    applied_ = next_;
     const StepOutcome outcome = mtsim::Step(*machine_, *tape_, *run_);
     change_ = outcome.change;
+    next_ = outcome.next;  // Step gives it for a counted step; after any other the run is over
     return outcome.result;
   }
   NextStep Next() const;
-  GridPlace NextPlace() const { return NextTransition(*machine_, *tape_, *run_); }
+  GridPlace NextPlace() const { return next_; }
   GridPlace LastApplied() const { return applied_; }
   // What the last step changed, to take it back.
   const StepChange& Change() const { return change_; }
@@ -99,6 +100,7 @@ class DefinitionStepper {
   const MachineDefinition* machine_;
   Tape* tape_;
   RunState* run_;
+  GridPlace next_;
   GridPlace applied_;
   StepChange change_;
 };
