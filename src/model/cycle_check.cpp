@@ -18,7 +18,7 @@ std::size_t CycleMemory::Hash::operator()(const Configuration& configuration) co
 }
 
 std::optional<std::uint32_t> CycleMemory::Visit(const Configuration& configuration, std::uint32_t step) {
-  const auto [place, isNew] = seen_.emplace(configuration, step);
+  const auto [place, isNew] = seen_.try_emplace(configuration, step);  // no node made for a known one
   if (isNew || place->second >= step) return std::nullopt;
   return place->second;
 }
