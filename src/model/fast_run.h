@@ -129,7 +129,8 @@ class TableStepper {
   }
   bool Matches(const Snapshot& snapshot) const {
     // Rarely equal, so the branch is well predicted; the cells are compared only then.
-    return KeyOf(at_) == snapshot.key && std::memcmp(room_->cells.data(), snapshot.cells.data(), sizeof(TapeCells)) == 0;
+    return KeyOf(at_) == snapshot.key &&
+           std::memcmp(room_->cells.data(), snapshot.cells.data(), sizeof(TapeCells)) == 0;
   }
   Configuration Now() const {
     Configuration now;

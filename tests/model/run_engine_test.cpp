@@ -108,10 +108,11 @@ struct Path {
 
 template <typename Stepper>
 Path Remembered(const char* name, std::function<std::uint32_t(std::mt19937&)> budget) {
-  return {name, CycleRule::FirstRepeat, [budget](const DifferentialCase& c, const RunRules& rules, std::mt19937& random) {
-            return RunInCalls<Stepper>(c, rules, [&] { return budget(random); },
-                                       [](CycleMemory& memory) { return RememberedCycles(&memory, true); });
-          }};
+  const auto run = [budget](const DifferentialCase& c, const RunRules& rules, std::mt19937& random) {
+    return RunInCalls<Stepper>(c, rules, [&] { return budget(random); },
+                               [](CycleMemory& memory) { return RememberedCycles(&memory, true); });
+  };
+  return {name, CycleRule::FirstRepeat, run};
 }
 
 template <typename Stepper, typename Cycles>

@@ -816,7 +816,9 @@ RoadEnd Automatic(Session& session, std::uint32_t guard, bool goesOn) {
   } else if (last.cycle) {
     end = {"cycle", last.cycle->repeatStep, last.cycle->earlierStep, last.change};
   } else if (last.result != StepResult::Stepped) {
-    end.ending = last.result == StepResult::Halted ? "halted" : last.result == StepResult::UndefinedEnd ? "undefined" : "aborted";
+    end.ending = last.result == StepResult::Halted         ? "halted"
+                 : last.result == StepResult::UndefinedEnd ? "undefined"
+                                                           : "aborted";
   }
   return end;
 }
@@ -846,7 +848,8 @@ TEST_F(SessionTest, RunsThatGoOnByThemselvesFollowTheRulesOnRandomMachines) {
   const std::vector<Road> roads = {
       {"automatic mode", false, [&](Session& s, std::mt19937&, bool goesOn) { return Automatic(s, kGuard, goesOn); }},
       {"to the end", true, [](Session& s, std::mt19937&, bool) { return EndOf(s.RunToEnd()); }},
-      {"to the end in slices", true, [](Session& s, std::mt19937& random, bool) { return ToTheEndInSlices(s, random); }},
+      {"to the end in slices", true,
+       [](Session& s, std::mt19937& random, bool) { return ToTheEndInSlices(s, random); }},
   };
   session.StartUp();
   std::mt19937 random(20270104);
@@ -893,7 +896,8 @@ TEST_F(SessionTest, RunsThatGoOnByThemselvesFollowTheRulesOnRandomMachines) {
       EXPECT_EQ(session.tape().cells, ref.result.tape.cells);
       EXPECT_EQ(session.tape().head, ref.result.tape.head);
       // The list: the line of step 0, then one for each counted step (not the halting one).
-      std::vector<std::string> lines(ref.descriptions.begin(), ref.descriptions.end() - (ref.result.ending == "halted"));
+      const bool halted = ref.result.ending == "halted";
+      std::vector<std::string> lines(ref.descriptions.begin(), ref.descriptions.end() - halted);
       lines.insert(lines.begin(), session.descriptions().front());
       EXPECT_EQ(std::vector<std::string>(session.descriptions().begin(), session.descriptions().end()), lines);
       if (end.ending == "halted") {
