@@ -6,6 +6,7 @@ diagram of a full 12 x 10 machine. Build the page first (scripts/web.sh --no-ser
 Usage: bench/web_bench.py [build-web folder] [runs]
 """
 import gzip
+import os
 import statistics
 import sys
 import tempfile
@@ -18,7 +19,9 @@ from selenium.webdriver.chrome.service import Service
 BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "build-web").resolve()
 RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 SINGLE = BUILD / "mtsim.html"
-FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+# Chromium's sandbox does not run as root.
+AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
+FLAGS = ["--headless", *(["--no-sandbox"] if AS_ROOT else []), "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--window-size=1400,800"]
 

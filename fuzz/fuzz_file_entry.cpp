@@ -72,7 +72,7 @@ struct World {
   }
 };
 
-void MachineFile(char kind, std::string_view content, const fs::path& folder) {
+void MachineFileEntry(char kind, std::string_view content, const fs::path& folder) {
   const fs::path file = *MachineFilePath(folder, "fuzz", kind);
   Put(file, content);
   World world;
@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Empty(folder);
   const std::string_view content(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 4) {
-    case 0: MachineFile('B', content, folder); break;
-    case 1: MachineFile('T', content, folder); break;
+    case 0: MachineFileEntry('B', content, folder); break;
+    case 1: MachineFileEntry('T', content, folder); break;
     case 2: SettingsFile(content, folder); break;
     default: HelpFile(content, folder); break;
   }

@@ -8,18 +8,30 @@ import { makeFragment, readFragment } from './share.js';
 import { windowTexts } from './texts.js';
 import { pageTexts } from './page_texts.js';
 import { dialogs, shownBoxes } from './dialogs.js';
+import { importJflap } from './jflap.js';
 
-const MAX_OPENED_FILE = 1 << 20;
+// The diagram beside the window takes at least this, or this share of the browser's width.
+const DIAGRAM_WIDTH = 400;
+const DIAGRAM_SHARE = 0.3;
+const GAP = 8;
 
+// The designed window scaled to fit; the diagram beside it while the window keeps half its designed
+// size there, below it otherwise (a phone), the zone then scrolling.
 function fitToBrowser(frame, design) {
   const bar = document.getElementById('barra');
+  const zone = document.getElementById('zona');
   const diagram = document.getElementById('diagrama');
-  const besideWidth = diagram.hidden ? 0 : diagram.offsetWidth + 8;
-  const room = {
-    width: window.innerWidth - besideWidth - 8,
-    height: window.innerHeight - bar.offsetHeight - 8,
-  };
-  const scale = Math.max(0.3, Math.min(room.width / design.window.width, room.height / design.window.height));
+  const height = window.innerHeight - bar.offsetHeight - GAP;
+  const fit = (width) => Math.max(0.3, Math.min(width / design.window.width, height / design.window.height));
+  const diagramWidth = Math.max(DIAGRAM_WIDTH, Math.round(window.innerWidth * DIAGRAM_SHARE));
+  const besideRoom = window.innerWidth - diagramWidth - 3 * GAP;
+  const beside = !diagram.hidden && fit(besideRoom) >= 0.5;
+  const stacked = !diagram.hidden && !beside;
+  const scale = beside ? fit(besideRoom) : fit(window.innerWidth - 2 * GAP);
+  zone.classList.toggle('apilada', stacked);
+  zone.style.height = `${height}px`;
+  diagram.style.width = beside ? `${window.innerWidth - design.window.width * scale - 3 * GAP}px` : '';
+  diagram.style.maxHeight = beside ? `${height - GAP}px` : '';
   frame.style.transform = `scale(${scale})`;
   frame.parentElement.style.width = `${design.window.width * scale}px`;
   frame.parentElement.style.height = `${design.window.height * scale}px`;
@@ -39,6 +51,16 @@ function buildBar(page) {
   add('abrir-archivo', pageTexts.openFile, () => page.pickFile());
   add('guardar-copia', pageTexts.saveCopy, () => page.saveCopy());
   add('compartir-enlace', pageTexts.shareLink, () => page.shareLink());
+  // Whether the link carries the loaded input too.
+  const withInput = document.createElement('label');
+  withInput.className = 'opcion';
+  const box = document.createElement('input');
+  box.type = 'checkbox';
+  box.id = 'enlace-con-entrada';
+  box.checked = true;
+  withInput.append(box, pageTexts.linkWithInput);
+  bar.appendChild(withInput);
+  page.linkWithInput = box;
   add('diagrama-boton', pageTexts.diagram, () => { page.diagram.toggle(); page.refit(); });
   add('ayuda', pageTexts.help, () => page.showKeys());
   const picker = document.createElement('input');
@@ -109,17 +131,42 @@ class Page {
     const lower = file.name.toLowerCase();
     const kind = lower.endsWith('.trn') ? 'B' : lower.endsWith('.txt') ? 'T' : lower.endsWith('.jff') ? 'J' : '';
     if (!kind) return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.notMachineFile));
-    if (kind === 'J') return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.jffNotYet));
-    if (file.size > MAX_OPENED_FILE) return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.fileTooLarge));
+    if (file.size > this.core.Session.openedFileLimit(kind)) {
+      return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.fileTooLarge));
+    }
     const bytes = new Uint8Array(await file.arrayBuffer());
+    if (kind === 'J') return this.openJflap(file.name, bytes);
     let base = file.name.slice(0, -4);
     if (base.startsWith('VedOD-')) base = base.slice('VedOD-'.length);
     const checked = this.win.call('checkMachineFile', base, kind, bytes);
     if (checked.reason) {
-      const reason = checked.reason === 'nombre' ? pageTexts.linkBadName : pageTexts.notMachineFile;
+      const reason = checked.reason === 'nombre' ? pageTexts.fileBadName(this.texts.messages.machineNameRule)
+                                                 : pageTexts.notMachineFile;
       return dialogs.message(pageTexts.fileNotOpened(file.name, reason));
     }
     await this.store(checked.fileName, bytes, pageTexts.fileOpened(checked.fileName));
+  }
+
+  // A JFLAP machine is stored as the machine mtsim-lote's convierte makes of it, told what the
+  // mapping changed, and loaded when the window has none.
+  async openJflap(fileName, bytes) {
+    const imported = importJflap(this.core, this.session, fileName, bytes);
+    if (imported.refusal || imported.reason) {
+      const reason = imported.refusal || pageTexts.fileBadName(this.texts.messages.machineNameRule);
+      return dialogs.message(pageTexts.fileNotOpened(fileName, reason));
+    }
+    const told = pageTexts.jflapOpened(fileName, imported.fileName, imported.notes);
+    if (await this.store(imported.fileName, imported.bytes, told)) await this.loadWhenFree(imported.fileName);
+  }
+
+  // With no machine in the window, a machine just stored in the folder is loaded at once.
+  async loadWhenFree(fileName) {
+    const view = this.session.view();
+    const line = view.catalogue.findIndex((entry) => entry.endsWith(` ${fileName.slice(0, -4)}`));
+    if (!view.machine.loaded && line >= 0) {
+      this.win.selectCatalogueLine(line);
+      await this.win.ListBox2Click();
+    }
   }
 
   // Stores a file in the folder, asking before it replaces one of the same name.
@@ -149,7 +196,7 @@ class Page {
     return dialogs.message(pageTexts.nothingToSave);
   }
 
-  async shareLink(withInput = true) {
+  async shareLink(withInput = this.linkWithInput.checked) {
     const view = this.session.view();
     if (!view.machine.loaded) return dialogs.message(pageTexts.noMachineToShare);
     const record = this.session.machineRecord(withInput && view.input.length > 1);
@@ -173,13 +220,8 @@ class Page {
     if (checked.reason) {
       return dialogs.message(pageTexts.linkRefused(checked.reason === 'nombre' ? pageTexts.linkBadName : pageTexts.linkNotMachine));
     }
-    if (!(await this.store(checked.fileName, read.record, pageTexts.linkLoaded(read.name)))) return;
-    // With no machine in the window, the link's machine is loaded at once.
-    const view = this.session.view();
-    const line = view.catalogue.findIndex((entry) => entry.endsWith(` ${checked.fileName.slice(0, -4)}`));
-    if (!view.machine.loaded && line >= 0) {
-      this.win.selectCatalogueLine(line);
-      await this.win.ListBox2Click();
+    if (await this.store(checked.fileName, read.record, pageTexts.linkLoaded(read.name))) {
+      await this.loadWhenFree(checked.fileName);
     }
   }
 

@@ -163,7 +163,7 @@ export function buildWindow(form, design) {
     cell.tabIndex = -1;
     cell.className = 'edit tapecell';
     cell.id = name;
-    cell.value = '-';
+    cell.value = tape.text;
     const last = k === tape.names.length - 1;
     place(cell, last ? tape.lastLeft : tape.left + tape.width * k, last ? tape.lastTop : tape.top,
           tape.width, tape.height);

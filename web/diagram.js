@@ -122,7 +122,7 @@ export class DiagramView {
         const text = svg('text', {
           x: labelX, y: labelY - (edge.transitions.length - 1 - i) * 13, 'font-size': 11, 'text-anchor': 'middle',
           fill: '#000000', 'paint-order': 'stroke', stroke: '#ffffff', 'stroke-width': 3,
-        }, fill(this.T.diagram.edgeLabel, t.read, t.write, t.move));
+        }, t.label);
         group.appendChild(text);
         return text;
       });
@@ -130,7 +130,11 @@ export class DiagramView {
       this.edgeParts[e] = { path, lines };
     });
     this.stateParts = graph.states.map((state) => {
-      const group = svg('g', { class: 'state', role: 'img', 'aria-label': this.T.readers.stateNode(state.name, state.initial, state.final) });
+      const names = {
+        plain: this.T.readers.stateNode(state.name, state.initial, state.final, false),
+        current: this.T.readers.stateNode(state.name, state.initial, state.final, true),
+      };
+      const group = svg('g', { class: 'state', role: 'img', 'aria-label': names.plain });
       const circle = svg('circle', { cx: state.x, cy: state.y, r, fill: '#ffffff', stroke: '#000080', 'stroke-width': 1.5 });
       group.appendChild(circle);
       if (state.final) group.appendChild(svg('circle', { cx: state.x, cy: state.y, r: r - 4, fill: 'none', stroke: '#000080', 'stroke-width': 1.2 }));
@@ -139,8 +143,11 @@ export class DiagramView {
       }
       group.appendChild(svg('text', { x: state.x, y: state.y + 5, 'text-anchor': 'middle', 'font-size': 15, 'font-weight': 'bold' }, state.name));
       root.appendChild(group);
-      return { circle, group, state };
+      return { circle, group, state, names, on: false };
     });
+    // Each transition's place in the grid, to find its edge and line at once.
+    this.edgeAt = new Map();
+    graph.edges.forEach((edge, e) => edge.transitions.forEach((t, i) => this.edgeAt.set(`${t.row},${t.column}`, [e, i])));
     const width = bounds.right - bounds.left;
     const height = bounds.bottom - bounds.top;
     root.setAttribute('viewBox', `${bounds.left} ${bounds.top} ${width} ${height}`);
@@ -154,26 +161,25 @@ export class DiagramView {
     this.litState = undefined;
   }
 
+  // A step recolours the state it left and the state it reached, the edge it left lit and the one
+  // it lights: nothing else of the picture changes.
   highlight(view) {
     if (!this.graph) return;
     const current = view.runStarted ? view.currentState : '';
     if (current !== this.litState) {
-      this.stateParts.forEach(({ circle, group, state }) => {
-        const on = state.name === current;
-        circle.setAttribute('fill', on ? YELLOW : '#ffffff');
-        group.setAttribute('aria-label', this.T.readers.stateNode(state.name, state.initial, state.final) + (on ? this.T.readers.active : ''));
-      });
+      for (const part of this.stateParts) {
+        const on = part.state.name === current;
+        if (on === part.on) continue;
+        part.on = on;
+        part.circle.setAttribute('fill', on ? YELLOW : '#ffffff');
+        part.group.setAttribute('aria-label', on ? part.names.current : part.names.plain);
+      }
       this.litState = current;
     }
     // The transition applied is the grid's yellow cell.
-    let lit = null;
-    if (view.highlightLit) {
-      this.graph.edges.forEach((edge, e) => edge.transitions.forEach((t, i) => {
-        if (t.row === view.highlight.row && t.column === view.highlight.column) lit = [e, i];
-      }));
-    }
+    const lit = view.highlightLit ? this.edgeAt.get(`${view.highlight.row},${view.highlight.column}`) || null : null;
     if (this.lit && (!lit || this.lit[0] !== lit[0] || this.lit[1] !== lit[1])) this.paintEdge(this.lit, false);
-    if (lit) this.paintEdge(lit, true);
+    if (lit && (!this.lit || this.lit[0] !== lit[0] || this.lit[1] !== lit[1])) this.paintEdge(lit, true);
     this.lit = lit;
   }
 
@@ -220,7 +226,7 @@ export class DiagramView {
       }
       for (const c of cases) {
         root.appendChild(svg('circle', { cx: X(c.n), cy: Y(c.T), r: 3.5, fill: '#000080' }));
-        root.appendChild(svg('text', { x: X(c.n) + 5, y: Y(c.T) - 5, 'font-size': 10 }, fill(this.T.diagram.point, c.n, c.T)));
+        root.appendChild(svg('text', { x: X(c.n) + 5, y: Y(c.T) - 5, 'font-size': 10 }, c.label));
       }
     }
     this.curve.replaceChildren(root);

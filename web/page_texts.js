@@ -18,11 +18,18 @@ export const pageTexts = {
     'La sesión sigue; use "Guardar copia…" para conservar sus máquinas.',
   fileNotOpened: (name, reason) => `El archivo "${name}" no pudo abrirse: ${reason}`,
   notMachineFile: 'no es un archivo de máquina (.trn, .txt o .jff)',
-  jffNotYet: 'la lectura de .jff no está disponible en esta versión',
+  // rule: the core's rule for a machine's name.
+  fileBadName: (rule) => `su nombre no sirve como nombre de una máquina (${rule}): cámbielo y ábralo de nuevo`,
   fileTooLarge: 'es demasiado grande para un archivo de máquina',
   fileOpened: (name) => `Archivo "${name}" copiado a la carpeta de trabajo. Use "Lee Máquina" para cargarlo.`,
   replaceQuestion: (name) => `Ya existe "${name}" en la carpeta de trabajo. ¿Reemplazarlo?`,
   noMachineToShare: 'No hay máquina cargada para compartir.',
+  linkWithInput: 'con la entrada',
+  // What the mapping changed (the core's notes), one a line, each a sentence.
+  jflapOpened: (name, stored, notes) => [
+    `La máquina de JFLAP "${name}" quedó en la carpeta de trabajo como "${stored}". Así pasó al simulador:`,
+    ...notes.map((note) => `• ${note.charAt(0).toUpperCase()}${note.slice(1)}.`),
+  ].join('\n'),
   linkCopied: 'Enlace copiado. También puede copiarlo desde aquí:',
   linkRefused: (reason) => `El enlace no pudo abrirse: ${reason}`,
   linkDamaged: 'el enlace está dañado (no es un texto base64url válido)',

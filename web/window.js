@@ -62,6 +62,7 @@ export class MainWindow {
   }
 
   call(name, ...args) {
+    this.freshRunView = null;
     const result = this.session[name](...args);
     if (!result.ok) throw new Error(result.error);
     return result;
@@ -78,7 +79,7 @@ export class MainWindow {
     list.append(this.listSpacer, this.listRows);
     list.addEventListener('scroll', () => this.renderListRows());
     const catalogue = this.c.ListBox2;
-    catalogue.setAttribute('aria-label', this.T.captions.catalogueCaption.trim());
+    catalogue.setAttribute('aria-label', this.T.readers.captionOf(this.c.GroupBox3.querySelector('.caption').textContent));
   }
 
   lineCount() {
@@ -93,35 +94,59 @@ export class MainWindow {
     return [];
   }
 
-  // Only the lines in sight are made: a list of 65,535 lines costs what a short one does.
-  renderListRows() {
-    const list = this.c.ListBox1;
+  // The list's height inside its borders, which the design fixes: read once, as reading it asks
+  // the browser for a layout.
+  listClientHeight() {
+    if (!this.listHeight) this.listHeight = this.c.ListBox1.clientHeight;
+    return this.listHeight;
+  }
+
+  linesInSight() { return Math.ceil(this.listClientHeight() / LINE_HEIGHT) + 4; }
+
+  // Only the lines in sight are made, and a row stays with its line while the line is in sight:
+  // a list of 65,535 lines costs what a short one does, and a step changes a row or two.
+  renderListRows(first = Math.max(0, Math.floor(this.c.ListBox1.scrollTop / LINE_HEIGHT) - 2)) {
     const count = this.lineCount();
-    this.listSpacer.style.height = `${count * LINE_HEIGHT}px`;
-    const first = Math.max(0, Math.floor(list.scrollTop / LINE_HEIGHT) - 2);
-    const visible = Math.ceil(list.clientHeight / LINE_HEIGHT) + 4;
-    const lines = this.linesAt(first, visible);
-    this.listRows.style.top = `${first * LINE_HEIGHT}px`;
-    const rows = this.listRows.children;
-    while (rows.length > lines.length) this.listRows.lastChild.remove();
+    const height = `${count * LINE_HEIGHT}px`;
+    if (this.listSpacer.style.height !== height) this.listSpacer.style.height = height;
+    const inSight = this.linesInSight();
+    const lines = this.linesAt(first, inSight);
+    const box = this.listRows;
+    const shift = first - (this.rowsFirst ?? first);
+    if (shift > 0 && shift < inSight) {
+      for (let k = 0; k < shift && box.firstChild; k++) box.firstChild.remove();
+    } else if (shift < 0 && -shift < inSight) {
+      for (let k = 0; k < -shift; k++) box.prepend(this.newListRow());
+    }
+    this.rowsFirst = first;
+    while (box.children.length > lines.length) box.lastChild.remove();
+    while (box.children.length < lines.length) box.appendChild(this.newListRow());
+    const top = `${first * LINE_HEIGHT}px`;
+    if (box.style.top !== top) box.style.top = top;
+    const rows = box.children;
+    const size = String(count);
     lines.forEach((line, i) => {
-      let row = rows[i];
-      if (!row) {
-        row = document.createElement('div');
-        row.className = 'listline';
-        row.setAttribute('role', 'option');
-        this.listRows.appendChild(row);
-      }
+      const row = rows[i];
       if (row.textContent !== line) row.textContent = line;
-      if (row.ariaPosInSet !== String(first + i + 1)) row.ariaPosInSet = String(first + i + 1);
-      if (row.ariaSetSize !== String(count)) row.ariaSetSize = String(count);
+      const place = String(first + i + 1);
+      if (row.ariaPosInSet !== place) row.ariaPosInSet = place;
+      if (row.ariaSetSize !== size) row.ariaSetSize = size;
     });
   }
 
+  newListRow() {
+    const row = document.createElement('div');
+    row.className = 'listline';
+    row.setAttribute('role', 'option');
+    return row;
+  }
+
+  // The last lines in sight. The scroll position is set last, after every other change of the
+  // command: it is the one layout the browser must make before the frame.
   scrollListToEnd() {
-    const list = this.c.ListBox1;
-    list.scrollTop = this.lineCount() * LINE_HEIGHT;
-    this.renderListRows();
+    const top = Math.max(0, this.lineCount() * LINE_HEIGHT - this.listClientHeight());
+    this.renderListRows(Math.max(0, Math.floor(top / LINE_HEIGHT) - 2));
+    this.c.ListBox1.scrollTop = top;
   }
 
   // What the list shows now, all of it (for the tests and the readers).
@@ -283,22 +308,23 @@ export class MainWindow {
     const events = this.session.takeEvents();
     const whole = !this.wholeView || events.includes('machine') || events.includes('breakpoints');
     if (whole) this.wholeView = this.session.view();
+    const runView = this.freshRunView || this.session.runView();
+    this.freshRunView = null;
     const view = whole ? this.wholeView
-                       : Object.assign(this.session.runView(), { machine: this.wholeView.machine,
-                                                                 breakpoints: this.wholeView.breakpoints });
+                       : Object.assign(runView, { machine: this.wholeView.machine, breakpoints: this.wholeView.breakpoints });
     this.view = view;
     this.renderCondition(view);
     this.renderGridMarks(view, whole);
+    this.nameTapeCells(view);
+    this.nameValues(view);
+    this.updateCoverage();
+    for (const listener of this.listeners) listener.update(view, events);
     if (this.listMode === 'run' && events.some((e) => ['runStarted', 'step', 'stepUndone', 'advanced'].includes(e))) {
       this.scrollListToEnd();
       this.announceLine();
     } else {
       this.renderListRows();
     }
-    this.nameTapeCells(view);
-    this.nameValues(view);
-    this.updateCoverage();
-    for (const listener of this.listeners) listener.update(view, events);
   }
 
   // What a panel, the notice or the cover picture hides can be neither reached with Tab nor read:
@@ -321,7 +347,9 @@ export class MainWindow {
   renderCondition(view) {
     const text = this.T.conditions[view.condition];
     this.setText(this.c.Label50, text);
-    if (this.lastCondition !== null && this.lastCondition !== text) this.announce(`${this.T.captions.conditionCaption}: ${text}`);
+    if (this.lastCondition !== null && this.lastCondition !== text) {
+      this.announce(this.T.readers.value(this.c.Label49.textContent, text));
+    }
     this.lastCondition = text;
   }
 
@@ -359,6 +387,8 @@ export class MainWindow {
 
   showTape(headMarked) {
     const view = this.session.runView();
+    // What render reads next, unless another command comes first.
+    this.freshRunView = view;
     this.shownHead = headMarked ? view.head : -1;
     view.tape.forEach((symbol, k) => {
       const cell = this.tapeCells[k];
@@ -445,8 +475,7 @@ export class MainWindow {
   setMachineCaption(withName) {
     const caption = this.c.GroupBox5.querySelector('.caption');
     const name = this.session.view().machine.name;
-    caption.textContent = withName ? this.T.captions.machineCaption + this.T.captions.machineOf + name
-                                   : this.T.captions.machineCaption;
+    caption.textContent = this.T.machineCaption(withName, name);
   }
 
   // ------------------------------------------------------------------------ refusals, steps
@@ -828,14 +857,16 @@ export class MainWindow {
     this.setText(c.Label64, texts[1]);
     this.setText(c.Label65, texts[2]);
     this.setText(c.Label66, texts[3]);
-    c.Edit36.value = '0';
-    this.setText(c.Label70, '0000');
+    c.Edit36.value = this.T.captions.uncalculatedSize;
+    this.setText(c.Label70, this.T.captions.uncalculatedTime);
   }
 
   async Button27Click() { await this.showComplexityFit(); }
 
   async Button15Click() {
-    const result = this.call('calculate', this.c.Edit36.value);
+    // The browser's language stands for the system's, whose separator the desktop reads with.
+    const separator = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === 'decimal');
+    const result = this.call('calculate', this.c.Edit36.value, separator ? separator.value : '.');
     if (result.value !== undefined) this.setText(this.c.Label70, result.value);
   }
 
@@ -893,10 +924,14 @@ export class MainWindow {
     if (this.listMode === 'run' && count > 0) this.announce(this.session.lines(count - 1, 1)[0]);
   }
 
+  // A name is asked of the core only when what it names changed: a step changes a cell or two.
   nameTapeCells() {
     this.tapeCells.forEach((cell, k) => {
-      const name = this.T.readers.tapeCell(k, cell.value, k === this.shownHead);
-      if (cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
+      const head = k === this.shownHead;
+      if (cell.namedValue === cell.value && cell.namedHead === head) return;
+      cell.namedValue = cell.value;
+      cell.namedHead = head;
+      cell.setAttribute('aria-label', this.T.readers.tapeCell(k, cell.value, head));
     });
   }
 
@@ -904,8 +939,10 @@ export class MainWindow {
     const c = this.c;
     for (const [title, value] of [['Label1', 'Label3'], ['Label47', 'Label9'], ['Label2', 'Label11'],
                                   ['Label48', 'Label4'], ['Label8', 'Label10'], ['Label49', 'Label50']]) {
-      const name = this.T.readers.value(c[title].textContent, c[value].textContent);
-      if (c[value].getAttribute('aria-label') !== name) c[value].setAttribute('aria-label', name);
+      const shown = c[value].textContent;
+      if (c[value].namedValue === shown) continue;
+      c[value].namedValue = shown;
+      c[value].setAttribute('aria-label', this.T.readers.value(c[title].textContent, shown));
       c[value].setAttribute('role', 'status');
     }
   }

@@ -209,4 +209,15 @@ std::optional<double> ReadCanonicalDecimalByStream(std::string_view canonical) {
   return value;
 }
 
+std::optional<std::uint64_t> DecimalNumber(std::string_view text, std::uint64_t most) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (most - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 }  // namespace mtsim

@@ -18,6 +18,10 @@ std::string FormatFixed(double value, int width, int decimals);
 // "'<text>' is not a valid integer value.". text is UTF-8.
 std::int32_t ParseInteger(std::string_view text);
 
+// Decimal digits only, no sign, no base prefix and no blanks ("010" is ten), up to `most`;
+// nothing for any other text.
+std::optional<std::uint64_t> DecimalNumber(std::string_view text, std::uint64_t most);
+
 // Every alternativeSymbol becomes decimalSymbol (zero bytes: nothing replaced), then the text is
 // converted with systemSeparator as the only decimal separator. Throws std::invalid_argument with
 // "'<replaced text>' is not a valid floating point value.".

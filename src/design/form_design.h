@@ -260,6 +260,7 @@ inline constexpr int kTapeCellLeft = 8, kTapeCellTop = 18;
 inline constexpr int kTapeCellWidth = 38, kTapeCellHeight = 57;
 inline constexpr int kLastTapeCellLeft = 921, kLastTapeCellTop = 17;
 inline constexpr FontDesign kTapeCellFont{"Courier New", 48, true, false};
+inline constexpr const char* kTapeCellText = "-";  // each cell's text as designed
 
 // "Edit" + 40 + 10(r-1) + (c-1), except row 8 where columns 6 and 7 are Edit116 and Edit115.
 std::string GridCellDesignName(int row, int column);

@@ -40,6 +40,14 @@ class DamagedMachineFile : public fileio::FileError {
   std::string reason_;
 };
 
+// A machine file as the window reads it, with the sizes of its alphabets as the file gives them.
+struct MachineFile {
+  MachineDefinition machine;
+  Tape tape;
+  InputString input;
+  AlphabetSizes sizes;
+};
+
 // folder / ("VedOD-" + name + ".trn" or ".txt"); nullopt for an unsafe name or a kind other than
 // 'B' and 'T'. name is UTF-8.
 std::optional<std::filesystem::path> MachineFilePath(const std::filesystem::path& folder,

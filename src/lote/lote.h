@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "files/machine_faults.h"
 #include "files/machine_file.h"
+#include "jflap/jflap.h"
 #include "model/fast_run.h"
 #include "model/machine.h"
 #include "model/tape.h"
@@ -53,18 +55,8 @@ struct OutputError : CommandError {
 // JFLAP's .jff (convierte only); 0 for any other.
 char KindOfPath(const std::filesystem::path& path);
 
-// A machine file as the window reads it, with the sizes of its alphabets as the file gives them.
-struct MachineFile {
-  MachineDefinition machine;
-  Tape tape;
-  InputString input;
-  AlphabetSizes sizes;
-};
-
-// Why a machine read from a file is no machine, each reason in Spanish: no states or symbols,
-// control characters or repeats in the alphabets, an initial or final state that is none of the
-// states, more states or symbols than the grid holds. Empty for a machine.
-std::vector<std::string> DamageOf(const MachineFile& file);
+using mtsim::DamageOf;
+using mtsim::MachineFile;
 // The cells of the grid that the definition check refuses (the window loads them and aborts a
 // run there), one line each.
 std::vector<std::string> CellWarnings(const MachineDefinition& machine);
@@ -242,40 +234,22 @@ int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err)
 int Convierte(const std::filesystem::path& from, const std::filesystem::path& to, bool force,
               std::ostream& out, std::ostream& err);
 
-// JFLAP's .jff of a one-tape Turing machine, both ways (see jflap.cpp for the mapping).
-// A JFLAP machine as mtsim runs it, and how JFLAP's words go onto its tape.
-struct JflapMachine {
-  MachineFile file;
-  std::string inputPrefix;              // what precedes a word on the tape: "<b", or "<"
-  std::array<char, 256> symbolFor{};    // a JFLAP symbol (Windows-1252) as mtsim's
-  int longestWord = 0;                  // the most symbols after the prefix the tape holds
-  std::string wordSymbols;              // the symbols a word may have, as JFLAP names them
-  // The JFLAP machine keeps its head off the cell left of the word, as mtsim keeps it off
-  // cell 0: a move dropped on cell 1 gives JFLAP's verdict too.
-  bool leftEdgeMarked = false;
-  bool rightEdgeMarked = false;  // the same for the last cell
-  std::vector<std::string> notes;       // renamings and the tape's mapping, in Spanish
-  // The mtsim input of a word (Windows-1252, JFLAP's symbols).
-  std::string TapeInput(std::string_view word) const;
-  // Why a word cannot be run on this machine's tape, or nothing.
-  std::optional<std::string> WordDoesNotFit(std::string_view word) const;
-  // The tape as JFLAP shows it: from its first written cell to its last, in JFLAP's symbols,
-  // blanks inside as kJflapBlank; without cell 0 and the blank cell left of the word.
-  std::string JflapTape(const Tape& tape) const;
-};
-// How a cases file or an argument writes the empty word of JFLAP (and an empty JFLAP tape), and a
-// blank inside a JFLAP tape: JFLAP's own signs, outside Windows-1252, so never one of its symbols.
-inline constexpr const char* kEmptyJflapWord = "\xce\xbb";       // λ
-inline constexpr const char* kJflapBlankShown = "\xe2\x96\xa1";  // □
-inline constexpr char kJflapBlank = '\0';  // a JFLAP tape's blank, held
-// A word of JFLAP (UTF-8 in, Windows-1252 out), or nothing when it is not one; JflapWordRule says
-// what one is.
-std::optional<std::string> JflapWordOf(std::string_view utf8);
-std::string JflapWordRule();
-// A JFLAP tape as a cases file writes it, with kJflapBlank for its blanks; nothing when not one.
-std::optional<std::string> JflapTapeOf(std::string_view utf8);
-// A JFLAP tape for a reader (UTF-8).
-std::string ShownJflapTape(std::string_view tape);
+// JFLAP's .jff of a one-tape Turing machine, both ways: the mapping is the core's (jflap/jflap.h);
+// the file is read here with expat.
+using jflap::CheckVerdictRange;
+using jflap::EdgeMarks;
+using jflap::EmbeddedMapping;
+using jflap::JflapExport;
+using jflap::JflapMachine;
+using jflap::JflapTapeOf;
+using jflap::JflapWordOf;
+using jflap::JflapWordRule;
+using jflap::kEmptyJflapWord;
+using jflap::kJflapBlank;
+using jflap::kJflapBlankShown;
+using jflap::ShownJflapTape;
+using jflap::VerdictRange;
+using jflap::VerdictRangeNote;
 // The machine of ejecuta, complejidad and diagrama and the inputs given for it: tapes for a .trn or
 // .txt machine, JFLAP's words laid on the tape as its mapping says for a .jff one.
 struct MachineToRun {
@@ -284,9 +258,8 @@ struct MachineToRun {
 };
 MachineToRun ReadMachineToRun(const std::filesystem::path& path,
                               const std::vector<std::string>& arguments);
-// extraSymbols (Windows-1252) join the alphabet as symbols no transition reads: the symbols of
-// the words a machine is tried on, so that it rejects them where JFLAP does. CommandError for
-// what cannot map.
+// The .jff's bytes parsed and mapped: CommandError "no se puede convertir '<name>': ..." for what
+// is no XML or cannot map (extraSymbols as jflap::ImportJflap takes them).
 JflapMachine ImportJflap(std::string_view xml, const std::string& name,
                          std::string_view extraSymbols = {});
 MachineFile MachineFromJflap(std::string_view xml, const std::string& name);
@@ -294,29 +267,6 @@ MachineFile MachineFromJflap(std::string_view xml, const std::string& name);
 // the file imported.
 std::string ReadJflapFile(const std::filesystem::path& path);
 JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_view extraSymbols = {});
-// A machine of mtsim as the JFLAP machine written for it runs: the input is the tape without
-// cell 0.
-// The ends of mtsim's tape that a JFLAP machine written here keeps with marks of its own.
-enum class EdgeMarks { None, Left, Both };
-JflapMachine EmbeddedMapping(const MachineFile& file, EdgeMarks marks);
-
-// Every word tried, shortest first, until one drops a move at an end of the tape (where the
-// verdicts may part) or does not end within the steps tried, or too many words are left.
-struct VerdictRange {
-  int longest = -1;                     // every word up to this length keeps its verdict
-  std::optional<std::string> leaves;    // the first word whose head meets an end of the tape
-  char leavesBy = 0;                    // 'I' at the left end, 'D' at the right one
-  std::optional<std::string> unfinished;
-  bool untried = false;                 // longer words were not tried
-};
-VerdictRange CheckVerdictRange(const JflapMachine& machine);
-// One Spanish line saying it; toJflap for a machine written for JFLAP.
-std::string VerdictRangeNote(const VerdictRange& range, bool toJflap);
-
-struct JflapExport {
-  std::string xml;
-  std::vector<std::string> notes;
-};
 // CommandError for a machine whose behaviour JFLAP cannot give.
 JflapExport ExportJflap(const MachineFile& file);
 std::string JflapFromMachine(const MachineFile& file);

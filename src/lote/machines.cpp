@@ -21,44 +21,6 @@ std::string LowerExtension(const fs::path& path) {
   return extension;
 }
 
-bool IsControlByte(char c) { return IsControlCharacter(UnicodeOf(static_cast<unsigned char>(c))); }
-
-// A character of the machine for a message: 'p', or its code when it cannot be shown.
-std::string CharacterText(char c) {
-  if (IsControlByte(c)) {
-    return "el carácter de control de código " + std::to_string(static_cast<unsigned char>(c));
-  }
-  std::string quoted(1, '\'');
-  quoted += Utf8FromCodePage(std::string_view(&c, 1));
-  quoted += '\'';
-  return quoted;
-}
-
-void AlphabetFaults(const char* name, const std::array<char, kSlotCapacity + 1>& slots, int count,
-                    std::vector<std::string>& faults) {
-  for (int i = 1; i <= count; ++i) {
-    if (IsControlByte(slots[i])) {
-      faults.push_back(std::string("el alfabeto de ") + name + " tiene " + CharacterText(slots[i]) +
-                       " en la posición " + std::to_string(i));
-    }
-    for (int j = 1; j < i; ++j) {
-      if (slots[j] == slots[i] && !IsControlByte(slots[i])) {
-        faults.push_back(std::string("el alfabeto de ") + name + " repite " +
-                         CharacterText(slots[i]) + " en las posiciones " + std::to_string(j) +
-                         " y " + std::to_string(i));
-        break;
-      }
-    }
-  }
-}
-
-bool IsOneOfTheStates(const MachineDefinition& machine, char state) {
-  for (int i = 1; i <= machine.stateCount; ++i) {
-    if (machine.states[i] == state) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 char KindOfPath(const fs::path& path) {
@@ -69,31 +31,6 @@ char KindOfPath(const fs::path& path) {
   return 0;
 }
 
-std::vector<std::string> DamageOf(const MachineFile& file) {
-  const MachineDefinition& m = file.machine;
-  std::vector<std::string> faults;
-  if (m.stateCount == 0) faults.push_back("no tiene estados");
-  if (m.symbolCount == 0) faults.push_back("no tiene símbolos");
-  if (file.sizes.states > kMaxStates) {
-    faults.push_back("tiene " + std::to_string(file.sizes.states) +
-                     " estados y una máquina tiene a lo sumo " + std::to_string(kMaxStates));
-  }
-  if (file.sizes.symbols > kMaxSymbols) {
-    faults.push_back("tiene " + std::to_string(file.sizes.symbols) +
-                     " símbolos y una máquina tiene a lo sumo " + std::to_string(kMaxSymbols));
-  }
-  AlphabetFaults("estados", m.states, m.stateCount, faults);
-  AlphabetFaults("símbolos", m.symbols, m.symbolCount, faults);
-  if (m.stateCount != 0 && !IsOneOfTheStates(m, m.initialState)) {
-    faults.push_back("el estado inicial " + CharacterText(m.initialState) +
-                     " no es uno de los estados");
-  }
-  if (m.stateCount != 0 && !IsOneOfTheStates(m, m.finalState)) {
-    faults.push_back("el estado final " + CharacterText(m.finalState) +
-                     " no es uno de los estados");
-  }
-  return faults;
-}
 
 std::vector<std::string> CellWarnings(const MachineDefinition& machine) {
   std::vector<std::string> warnings;
@@ -102,8 +39,8 @@ std::vector<std::string> CellWarnings(const MachineDefinition& machine) {
       const TransitionCell& cell = machine.transitions.cells[r][c];
       const CellFault fault = CheckCellText(machine, cell);
       if (fault == CellFault::None) continue;
-      warnings.push_back("celda del estado " + CharacterText(machine.states[r]) +
-                         " con el símbolo " + CharacterText(machine.symbols[c]) + " ('" +
+      warnings.push_back("celda del estado " + MachineCharacterText(machine.states[r]) +
+                         " con el símbolo " + MachineCharacterText(machine.symbols[c]) + " ('" +
                          Shown(cell) + "'): " + text::CellFaultWords(fault) +
                          "; una ejecución que llegue a ella aborta");
     }

@@ -21,6 +21,8 @@ int CodePageByteOf(char32_t c);
 // The next code point of utf8 from pos, which is advanced past it (by one byte at least);
 // nullopt for a malformed, overlong or surrogate sequence. pos is below utf8.size().
 std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& pos);
+// The UTF-8 bytes of a code point (below U+110000, no surrogate) added to out.
+void AppendUtf8(std::string& out, char32_t c);
 // Every byte becomes one character; the five bytes Windows-1252 leaves undefined become the C1
 // control of the same number.
 std::string Utf8FromCodePage(std::string_view bytes);

@@ -5,9 +5,6 @@
 namespace mtsim {
 namespace {
 
-constexpr std::size_t kShortestMachineName = 5;
-constexpr std::size_t kLongestMachineName = 20;  // as many as the catalogue gives back
-
 bool IsAlphabet(const TypedText& text, int capacity) {
   return text.representable && !text.bytes.empty() &&
          text.bytes.size() <= static_cast<std::size_t>(capacity);

@@ -43,6 +43,8 @@ enum class DefinitionFault {
 // system: it could choose another folder.
 bool IsSafeMachineName(std::string_view name);
 
+inline constexpr std::size_t kShortestMachineName = 5;
+inline constexpr std::size_t kLongestMachineName = 20;  // as many as the catalogue gives back
 // The name rule of the definition panel: 5 to 20 characters (Unicode characters of the UTF-8
 // name), no '.', safe as above, and every character one that Windows-1252 holds
 // (representable). The catalogue gives back the file name's characters up to the first '.' and

@@ -211,6 +211,31 @@ std::string CaptionOf(std::string_view designed) {
   return caption;
 }
 
+std::string MachineNameRule() {
+  std::string rule = "de ";
+  rule += std::to_string(kShortestMachineName);
+  rule += " a ";
+  rule += std::to_string(kLongestMachineName);
+  return rule + " caracteres de Windows-1252, sin punto, barra ni barra invertida";
+}
+
+std::string StateNodeName(std::string_view state, bool initial, bool final, bool current) {
+  std::string name = "Estado ";
+  name += state;
+  if (initial) name += ", inicial";
+  if (final) name += ", final";
+  if (current) name += ", actual";
+  return name;
+}
+
+std::string CasePointLabel(int n, std::uint32_t T) {
+  std::string label = "(";
+  label += std::to_string(n);
+  label += ", ";
+  label += std::to_string(T);
+  return label + ")";
+}
+
 std::string MachineCaption(bool withName, std::string_view name) {
   std::string caption = "Máquina de Turing : Función de Transición ";
   if (withName) caption += "de " + std::string(name);

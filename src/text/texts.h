@@ -48,6 +48,8 @@ std::string CellFaultMessage(CellFault fault);
 std::string CellFaultWords(CellFault fault);
 // A definition that failed its check; empty for DefinitionFault::None.
 std::string DefinitionFaultMessage(DefinitionFault fault);
+// What a machine's name must be, as a file's name is told it would not do as one.
+std::string MachineNameRule();
 
 // The input typed cannot be an input (no character, or more than the tape holds).
 inline constexpr std::string_view kInputUndefinedOrTooLong = "Cadena de entrada sin definir o excedida";
@@ -116,6 +118,19 @@ std::string ValueName(std::string_view caption, std::string_view value);
 // The caption of a designed label without its leaders: "Estado final . . .   " and
 // "Condición : " give "Estado final" and "Condición".
 std::string CaptionOf(std::string_view designed);
+
+// A state of a diagram for a reader: "Estado p, inicial, final, actual".
+std::string StateNodeName(std::string_view state, bool initial, bool final, bool current);
+
+// --- the T(n) curve ------------------------------------------------------------------------------
+inline constexpr std::string_view kComplexityTitle = "Complejidad temporal";
+inline constexpr std::string_view kCurveUnfitted = "T(n): se ajusta con 4 casos de prueba";
+inline constexpr std::string_view kCurveWithoutCases =
+    "Sin casos de prueba: cada corrida aceptada registra uno (n, T)";
+inline constexpr std::string_view kSizeAxis = "n: tamaño de la entrada (símbolos)";
+inline constexpr std::string_view kTimeAxis = "T: tiempo (pasos)";
+// A recorded case as the curve marks it: "(5, 42)".
+std::string CasePointLabel(int n, std::uint32_t T);
 
 // --- captions the window changes ------------------------------------------------------------
 // The grid's title, with the machine's name when one is on show.

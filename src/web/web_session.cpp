@@ -13,6 +13,8 @@
 #include "files/catalogue.h"
 #include "files/help_text.h"
 #include "files/machine_file.h"
+#include "jflap/entities.h"
+#include "jflap/jflap.h"
 #include "model/code_page.h"
 #include "model/report.h"
 #include "model/graph_layout.h"
@@ -212,6 +214,7 @@ val Design() {
   tape.set("lastLeft", kLastTapeCellLeft);
   tape.set("lastTop", kLastTapeCellTop);
   tape.set("font", FontValue(kTapeCellFont));
+  tape.set("text", std::string(kTapeCellText));
   val tapeNames = val::array();
   for (int k = 0; k < kTapeLength; ++k) tapeNames.call<void>("push", TapeCellDesignName(k));
   tape.set("names", tapeNames);
@@ -406,10 +409,11 @@ class WebSession {
       out.set("outcome", std::string(kOutcomes[static_cast<int>(session_.Fit())]));
     });
   }
-  val Calculate(const std::string& size) {
+  // separator: the decimal separator of the browser's language, as the desktop takes the system's.
+  val Calculate(const std::string& size, const std::string& separator) {
     return Guard([&](val& out) {
-      // The browser's numbers use '.' whatever the language of the page.
-      const std::optional<std::string> value = session_.Calculate(size, '.');
+      const std::optional<std::string> value =
+          session_.Calculate(size, separator.size() == 1 ? separator[0] : '.');
       if (value) out.set("value", *value);
     });
   }
@@ -475,6 +479,7 @@ class WebSession {
       val one = val::object();
       one.set("n", session_.cases().cases[i].n);
       one.set("T", session_.cases().cases[i].T);
+      one.set("label", text::CasePointLabel(session_.cases().cases[i].n, session_.cases().cases[i].T));
       cases.call<void>("push", one);
     }
     out.set("cases", cases);
@@ -584,6 +589,100 @@ class WebSession {
     });
   }
 
+  // The bytes a machine file of that kind ('B', 'T' or 'J') may have, to be refused unread: the
+  // page reads a file whole.
+  static double OpenedFileLimit(const std::string& kind) {
+    return static_cast<double>(kind == "J" ? jflap::kMaxJflapBytes : kMaxTextMachineBytes);
+  }
+
+  // A .jff's bytes as the text the browser's XML parser is given: {text} or {refusal}.
+  static val JflapText(val bytes) {
+    val out = val::object();
+    const std::vector<unsigned char> content = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
+    const std::string_view view(reinterpret_cast<const char*>(content.data()), content.size());
+    const std::optional<std::string> text = jflap::DocumentAsUtf8(view);
+    const std::optional<std::string> refusal = text ? jflap::EntityRefusal(*text) : jflap::NotXml(1);
+    if (refusal) {
+      out.set("refusal", *refusal);
+    } else {
+      out.set("text", *text);
+    }
+    return out;
+  }
+
+  // A .jff as the browser's XML parser read it: events, in the order of the file, are "o" (an
+  // element opens: its name, the number of its attributes, then their names and values), "t"
+  // (text), "m" (a comment) and "c" (the element closes); errorLine is the line of the parser's
+  // error (0 when it gave none, -1 when there was none). {refusal}, or the machine as mtsim-lote's
+  // convierte maps it, as the file of the kind "Lee Máquina" reads: {name, fileName, bytes, notes}.
+  val ImportJflap(const std::string& fileName, val events, int errorLine) {
+    return Guard([&](val& out) {
+      jflap::TreeBuilder tree;
+      const int count = events["length"].as<int>();
+      for (int k = 0; k < count && tree.refusal().empty();) {
+        const std::string kind = events[k++].as<std::string>();
+        if (kind == "o") {
+          const std::string name = events[k++].as<std::string>();
+          const int attributes = events[k++].as<int>();
+          std::vector<std::pair<std::string, std::string>> pairs;
+          for (int a = 0; a < attributes && k + 1 < count; ++a, k += 2) {
+            pairs.emplace_back(events[k].as<std::string>(), events[k + 1].as<std::string>());
+          }
+          tree.Open(name, std::move(pairs));
+        } else if (kind == "t") {
+          tree.Text(events[k++].as<std::string>());
+        } else if (kind == "m") {
+          tree.Comment(events[k++].as<std::string>());
+        } else {
+          tree.Close();
+        }
+      }
+      const std::string refusal = errorLine >= 0 ? jflap::NotXml(errorLine) : tree.refusal();
+      if (!refusal.empty()) {
+        out.set("refusal", refusal);
+        return;
+      }
+      jflap::JflapMachine jflap;
+      try {
+        jflap = jflap::ImportJflap(tree.Take(), fileName);
+      } catch (const jflap::Refusal& why) {
+        out.set("refusal", std::string(why.what()));
+        return;
+      }
+      // Named by its file, as mtsim-lote names a .jff machine it runs.
+      const std::string name = std::filesystem::path(fileName).stem().string();
+      const char kind = session_.parameters().inputKind == 'T' ? 'T' : 'B';
+      const std::optional<std::filesystem::path> path =
+          IsValidMachineName(name, Typed(name).representable) ? MachineFilePath(session_.folder(), name, kind)
+                                                              : std::nullopt;
+      if (!path) {
+        out.set("reason", std::string("nombre"));
+        return;
+      }
+      MachineFile& file = jflap.file;
+      file.machine.name = name;
+      std::string bytes;
+      if (kind == 'B') {
+        bytes = EncodeBinaryMachineWithInput(file.machine, file.input);
+      } else {
+        const std::string layout = TextLayoutRefusal(file.machine, file.input);
+        if (!layout.empty()) {
+          out.set("refusal", layout);
+          return;
+        }
+        bytes = EncodeTextMachine(file.machine);
+      }
+      val notes = val::array();
+      for (const std::string& note : jflap.notes) notes.call<void>("push", note);
+      notes.call<void>("push", jflap::VerdictRangeNote(jflap::CheckVerdictRange(jflap), false));
+      out.set("name", name);
+      out.set("fileName", path->filename().string());
+      out.set("bytes", val::global("Uint8Array").new_(emscripten::typed_memory_view(
+                           bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data()))));
+      out.set("notes", notes);
+    });
+  }
+
   // The state graph of the loaded machine, for the diagram.
   val Graph() {
     val out = val::object();
@@ -616,6 +715,7 @@ class WebSession {
         l.set("read", Shown(label.read));
         l.set("write", Shown(label.write));
         l.set("move", Shown(label.move));
+        l.set("label", text::TransitionLabel(label.read, label.write, label.move));
         labels.call<void>("push", l);
       }
       one.set("transitions", labels);
@@ -641,6 +741,12 @@ EMSCRIPTEN_BINDINGS(mtsim) {
   using namespace mtsim;
   emscripten::function("design", &Design);
   emscripten::function("texts", &WindowTexts);
+  emscripten::function("tapeCellName", &TapeCellName);
+  emscripten::function("gridCellName", &GridCellName);
+  emscripten::function("valueName", &ValueName);
+  emscripten::function("captionOf", &CaptionOf);
+  emscripten::function("stateNodeName", &StateNodeName);
+  emscripten::function("machineCaption", &MachineCaption);
   emscripten::class_<WebSession>("Session")
       .constructor<const std::string&>()
       .function("startUp", &WebSession::StartUp)
@@ -676,5 +782,8 @@ EMSCRIPTEN_BINDINGS(mtsim) {
       .function("runView", &WebSession::RunView)
       .function("graph", &WebSession::Graph)
       .function("machineRecord", &WebSession::MachineRecord)
-      .function("checkMachineFile", &WebSession::CheckMachineFile);
+      .function("checkMachineFile", &WebSession::CheckMachineFile)
+      .function("importJflap", &WebSession::ImportJflap)
+      .class_function("openedFileLimit", &WebSession::OpenedFileLimit)
+      .class_function("jflapText", &WebSession::JflapText);
 }

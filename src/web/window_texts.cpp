@@ -73,23 +73,22 @@ val WindowTexts() {
   Set(messages, "aborted", text::kAbortedByUser);
   Set(messages, "cycle", Placed(text::CycleWarning(97531, 86420), "97531", "86420"));
   Set(messages, "exitQuestion", text::kExitQuestion);
+  Set(messages, "machineNameRule", text::MachineNameRule());
   out.set("messages", messages);
 
   val captions = val::object();
-  Set(captions, "machineCaption", "Máquina de Turing : Función de Transición ");
-  Set(captions, "machineOf", "de ");
   Set(captions, "showHelp", text::kShowHelp);
   Set(captions, "closeHelp", text::kCloseHelp);
   Set(captions, "listCaption", text::kDescriptionsTitle);
   Set(captions, "helpCaption", text::kHelpTitle);
-  Set(captions, "catalogueCaption", " Selección de Máquinas ");
-  Set(captions, "conditionCaption", "Condición");
   Set(captions, "automatic", text::ConditionWords(Condition::Automatic));
   Set(captions, "manual", text::ConditionWords(Condition::Manual));
   Set(captions, "stepBack", text::kStepBackCommand);
   Set(captions, "runToEnd", text::kRunToEndCommand);
   Set(captions, "breakpoint", text::kBreakpointCommand);
   Set(captions, "diagram", text::kDiagramCommand);
+  Set(captions, "uncalculatedSize", text::kUncalculatedSize);
+  Set(captions, "uncalculatedTime", text::kUncalculatedTime);
   val blanks = val::array();
   const text::StatusLine cleared = text::ClearedStatusLine();
   for (const std::string& blank : {cleared.currentState, cleared.previousState, cleared.head, cleared.steps,
@@ -109,32 +108,45 @@ val WindowTexts() {
   out.set("exampleDefinition", example);
 
   val readers = val::object();
-  Set(readers, "tapeCell", "Celda %1: %2");
-  Set(readers, "head", ", cabezal");
-  Set(readers, "gridPlace", "Fila %1, columna %2");
-  Set(readers, "current", ", transición actual");
-  Set(readers, "faulty", ", errónea");
-  Set(readers, "breakpoint", ", punto de parada");
-  Set(readers, "state", "Estado %1");
-  Set(readers, "initial", ", inicial");
-  Set(readers, "final", ", final");
-  Set(readers, "active", ", actual");
   Set(readers, "shortcut", text::kShortcutPrefix);
   Set(readers, "catalogueHint", text::kCatalogueHint);
   out.set("readers", readers);
 
   val diagram = val::object();
-  Set(diagram, "title", "Diagrama de estados");
-  Set(diagram, "edgeLabel", "%1 \u2192 %2, %3");
-  Set(diagram, "curveName", "Complejidad temporal");
+  Set(diagram, "title", text::kDiagramCommand);
+  Set(diagram, "curveName", text::kComplexityTitle);
   Set(diagram, "formula", text::ComplexityFormula({"%1", "%2", "%3", "%4"}));
-  Set(diagram, "noFit", "T(n): se ajusta con 4 casos de prueba");
-  Set(diagram, "noCases", "Sin casos de prueba: cada corrida aceptada registra uno (n, T)");
-  Set(diagram, "axisN", "n: tamaño de la entrada (símbolos)");
-  Set(diagram, "axisT", "T: tiempo (pasos)");
-  Set(diagram, "point", "(%1, %2)");
+  Set(diagram, "noFit", text::kCurveUnfitted);
+  Set(diagram, "noCases", text::kCurveWithoutCases);
+  Set(diagram, "axisN", text::kSizeAxis);
+  Set(diagram, "axisT", text::kTimeAxis);
   out.set("diagram", diagram);
   return out;
+}
+
+// The readers' names and the captions the page puts together from what it shows.
+std::string TapeCellName(int cell, const std::string& shown, bool head) {
+  return text::TapeCellName(cell, shown, head);
+}
+
+std::string GridCellName(int row, int column, const std::string& state, const std::string& symbol,
+                         const std::string& cellText, bool current, bool faulty, bool breakpoint) {
+  return text::TransitionCellName(text::GridPlaceName(row, column, state, symbol), cellText, current,
+                                  faulty, breakpoint);
+}
+
+std::string ValueName(const std::string& designedCaption, const std::string& value) {
+  return text::ValueName(text::CaptionOf(designedCaption), value);
+}
+
+std::string CaptionOf(const std::string& designed) { return text::CaptionOf(designed); }
+
+std::string StateNodeName(const std::string& state, bool initial, bool final, bool current) {
+  return text::StateNodeName(state, initial, final, current);
+}
+
+std::string MachineCaption(bool withName, const std::string& name) {
+  return text::MachineCaption(withName, name);
 }
 
 }  // namespace mtsim

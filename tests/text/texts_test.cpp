@@ -109,6 +109,11 @@ TEST(Texts, ReaderNames) {
   EXPECT_EQ(text::TapeCellName(24, "b", false), "Celda 24: b");
   EXPECT_EQ(text::ValueName("Estado actual", " u "), "Estado actual: u");
   EXPECT_EQ(text::ValueName("a", "   "), "a:");
+  EXPECT_EQ(text::StateNodeName("p", true, false, false), "Estado p, inicial");
+  EXPECT_EQ(text::StateNodeName("f", false, true, true), "Estado f, final, actual");
+  EXPECT_EQ(text::StateNodeName("q", true, true, true), "Estado q, inicial, final, actual");
+  EXPECT_EQ(text::CasePointLabel(5, 42), "(5, 42)");
+  EXPECT_EQ(text::MachineNameRule(), "de 5 a 20 caracteres de Windows-1252, sin punto, barra ni barra invertida");
 }
 
 TEST(Texts, CaptionsLoseTheirLeaders) {

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser page in Debian's headless chromium, against the desktop's session.
 
-Usage: page_test.py <build-web folder> <session_road program> <examples folder> [unittest args]
+Usage: page_test.py <build-web folder> <session_road program> <examples folder> <mtsim-lote program>
+                    [unittest args]
 """
 import base64
 import functools
@@ -27,12 +28,15 @@ from selenium.webdriver.common.keys import Keys
 WEB_BUILD = Path(sys.argv[1]).resolve()
 SESSION_ROAD = Path(sys.argv[2]).resolve()
 EXAMPLES = Path(sys.argv[3]).resolve()
-del sys.argv[1:4]
+LOTE = Path(sys.argv[4]).resolve()
+del sys.argv[1:5]
 HERE = Path(__file__).resolve().parent
 SINGLE = WEB_BUILD / "mtsim.html"
 FOLDER = WEB_BUILD / "pagina"
 
-CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+# Chromium's sandbox does not run as root.
+AS_ROOT = hasattr(os, "geteuid") and os.geteuid() == 0
+CHROMIUM_FLAGS = ["--headless", *(["--no-sandbox"] if AS_ROOT else []), "--disable-gpu", "--disable-quic", "--no-first-run",
                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
                   "--window-size=1400,800"]
 
@@ -247,6 +251,109 @@ class PageTest(unittest.TestCase):
         self.assertEqual(texts, ['El archivo "Basura.trn" no pudo abrirse: no es un archivo de máquina (.trn, .txt o .jff)'])
         self.assertFalse(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Basura.trn')"))
 
+    # ------------------------------------------------------------------ JFLAP
+    def open_bytes(self, name, data):
+        """A file handed to the page as the picker and a drop hand it, and the boxes it shows."""
+        return self.run_js("const p = window.mtsimPage; const file = new File([new Uint8Array(arguments[1])], arguments[0]);"
+                           "p.win.guard(() => p.openFile(file)); return await window.mtsimSettle();", name, list(data))
+
+    def convierte(self, jff):
+        """mtsim-lote's import of the same file: its exit code, the machine it writes and what it tells."""
+        target = jff.parent / f"VedOD-{jff.stem}.trn"
+        target.unlink(missing_ok=True)
+        ran = subprocess.run([str(LOTE), "convierte", str(jff), str(target)], capture_output=True, text=True)
+        return ran.returncode, target.read_bytes() if target.exists() else None, ran.stderr
+
+    def test_a_jff_opens_as_mtsim_lote_imports_it_and_says_what_changed(self):
+        # JFLAP's layout: blocks with their tags; 'b' and '<' are mtsim's own characters, renamed.
+        states = [(0, "q0", True, False), (1, "q1", False, False), (2, "fin", False, True)]
+        moves = [(0, 0, "a", "a", "R"), (0, 0, "b", "b", "R"), (0, 1, "", "", "L"), (1, 1, "a", "a", "L"),
+                 (1, 1, "b", "&lt;", "L"), (1, 2, "", "", "R")]
+        xml = ('<?xml version="1.0" encoding="UTF-8" standalone="no"?><!--Created with JFLAP 6.4.--><structure>\n'
+               "<type>turing</type>\n<automaton>\n")
+        for sid, name, initial, final in states:
+            xml += (f'<block id="{sid}" name="{name}"><tag>Machine{sid}</tag><x>1.0</x><y>2.0</y>'
+                    f'{"<initial/>" if initial else ""}{"<final/>" if final else ""}</block>&#13;\n')
+        for src, dst, read, write, move in moves:
+            read_xml = f"<read>{read}</read>" if read else "<read/>"
+            write_xml = f"<write>{write}</write>" if write else "<write/>"
+            xml += f"<transition><from>{src}</from><to>{dst}</to>{read_xml}{write_xml}<move>{move}</move></transition>\n"
+        xml += "".join(f"<Machine{sid}/>" for sid, *_ in states) + "</automaton></structure>"
+        jff = Path(self.profile) / "vuelta.jff"
+        jff.write_text(xml, encoding="utf-8")
+        code, desktop, told = self.convierte(jff)
+        self.assertEqual(code, 0, told)
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.driver.find_element(By.ID, "selector-archivo").send_keys(str(jff))
+        texts = self.run_js("await new Promise((r) => setTimeout(r, 300)); return await window.mtsimSettle();")
+        self.assertEqual(len(texts), 1, texts)
+        lines = texts[0].split("\n")
+        self.assertEqual(lines[0], 'La máquina de JFLAP "vuelta.jff" quedó en la carpeta de trabajo como '
+                                   '"VedOD-vuelta.trn". Así pasó al simulador:')
+        # Each of mtsim-lote's notes, said as a sentence.
+        notes = told.strip().split("\n")
+        self.assertEqual(lines[1:], [f"• {note[0].upper()}{note[1:]}." for note in notes])
+        for said in ["• El símbolo 'b' de JFLAP es 'B'.", "• El símbolo '<' de JFLAP es '['.",
+                     "• El estado 'fin' de JFLAP es 'n' (el final)."]:
+            self.assertIn(said, lines)
+        # The machine the page stored is the one mtsim-lote writes, and it is in the window.
+        self.assertEqual(self.folder_file("VedOD-vuelta.trn"), desktop)
+        view = self.driver.execute_script("return window.mtsimPage.session.view().machine")
+        self.assertEqual((view["loaded"], view["name"]), (True, "vuelta"))
+        self.assertIn("vuelta", self.driver.execute_script("return document.querySelector('#GroupBox5 .caption').textContent"))
+        # Dropped on the page: the same file asks before it replaces the machine stored; a file whose
+        # name is no machine's is refused with the rule.
+        drop = ("const files = new DataTransfer(); files.items.add(new File([new Uint8Array(arguments[1])], arguments[0]));"
+                "document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true}));"
+                "await new Promise((r) => setTimeout(r, 50)); return await window.mtsimSettle(arguments[2]);")
+        texts = self.run_js(drop, "vuelta.jff", list(jff.read_bytes()), "no")
+        self.assertEqual(texts, ['Ya existe "VedOD-vuelta.trn" en la carpeta de trabajo. ¿Reemplazarlo?'])
+        texts = self.run_js(drop, "ej1.jff", list(jff.read_bytes()), "ok")
+        self.assertEqual(texts, ['El archivo "ej1.jff" no pudo abrirse: su nombre no sirve como nombre de una máquina '
+                                 '(de 5 a 20 caracteres de Windows-1252, sin punto, barra ni barra invertida): '
+                                 'cámbielo y ábralo de nuevo'])
+        self.assertNotIn("VedOD-ej1.trn", self.driver.execute_script("return window.mtsimPage.storage.list()"))
+
+    def test_hostile_and_broken_jff_files_are_refused_with_mtsim_lotes_reasons(self):
+        body = ("<structure><type>turing</type><automaton><state id=\"0\" name=\"q0\"><initial/></state>"
+                "<transition><from>0</from><to>0</to><read>{read}</read><write>x</write><move>R</move></transition>"
+                "</automaton></structure>")
+        laughs = '<?xml version="1.0"?><!DOCTYPE structure [<!ENTITY l0 "ha">'
+        for k in range(1, 10):
+            laughs += f'<!ENTITY l{k} "{("&l%d;" % (k - 1)) * 10}">'
+        deep = "<structure><type>turing</type>" + "<a>" * 200 + "</a>" * 200 + "</structure>"
+        rows = [
+            ("entities that grow", laughs + "]>" + body.format(read="&l9;")),
+            ("an external entity", '<?xml version="1.0"?><!DOCTYPE structure [<!ENTITY e SYSTEM "/etc/passwd">]>' +
+             body.format(read="&e;")),
+            ("an undefined entity", '<?xml version="1.0" standalone="no"?><!DOCTYPE structure SYSTEM "x.dtd">' +
+             body.format(read="&nada;")),
+            ("an undefined entity, no document type", body.format(read="&nada;")),
+            ("an entity holding a line end", '<?xml version="1.0"?><!DOCTYPE structure [<!ENTITY n "&#10;ERROR: x">]>'
+             "<structure><type>fa&n;</type></structure>"),
+            ("not XML", "<structure><type>turing</type>"),
+            ("nested past the bound", deep),
+            ("a finite automaton", body.format(read="a").replace("turing", "fa")),
+        ]
+        rows = [(name, xml.encode()) for name, xml in rows]
+        rows.append(("not UTF-8", body.format(read="a").encode().replace(b">a<", b">\xff<")))
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        for name, data in rows:
+            with self.subTest(row=name):
+                jff = Path(self.profile) / "m.jff"
+                jff.write_bytes(data)
+                code, written, told = self.convierte(jff)
+                self.assertEqual((code, written), (2, None), told)
+                prefix = f"ERROR: no se puede convertir '{jff}': "
+                self.assertTrue(told.startswith(prefix), told)
+                texts = self.open_bytes("m.jff", jff.read_bytes())
+                self.assertEqual(texts, [f'El archivo "m.jff" no pudo abrirse: {told[len(prefix):].strip()}'])
+        files = self.driver.execute_script("return window.mtsimPage.storage.list()")
+        self.assertNotIn("VedOD-m.trn", files)
+        self.assertFalse(self.driver.execute_script("return window.mtsimPage.session.view().machine.loaded"))
+
     # ------------------------------------------------------------------ links
     def test_a_shared_link_carries_the_machine_there_and_back(self):
         self.open(SINGLE.as_uri())
@@ -278,6 +385,42 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(SETTLE)
         texts = self.run_js("await new Promise((r) => setTimeout(r, 500)); return await window.mtsimSettle('no');")
         self.assertEqual(texts, [f'Ya existe "VedOD-{name}.trn" en la carpeta de trabajo. ¿Reemplazarlo?'])
+
+    def test_the_share_link_carries_the_input_only_when_asked(self):
+        self.open(SINGLE.as_uri())
+        self.load_machine("Palindromo")
+        self.press("Button21")
+        self.driver.execute_script("document.getElementById('Edit29').value = '<0110>';")
+        self.press("Button23")
+        box = self.driver.find_element(By.ID, "enlace-con-entrada")
+        self.assertTrue(box.is_selected())
+        records = {}
+        for with_input in (True, False):
+            if box.is_selected() != with_input:
+                box.click()
+            self.press("compartir-enlace")
+            link = self.driver.execute_script("return window.mtsimPage.lastLink")
+            packed = link.split("#m=", 1)[1]
+            payload = zlib.decompress(base64.urlsafe_b64decode(packed + "=" * (-len(packed) % 4)), -15)
+            self.assertEqual(payload[:2 + 10], bytes([1, 10]) + b"Palindromo")
+            records[with_input] = list(payload[12:])
+            expected = self.driver.execute_script("return [...window.mtsimPage.session.machineRecord(arguments[0])]",
+                                                  with_input)
+            self.assertEqual(records[with_input], expected)
+        self.assertNotEqual(records[True], records[False])
+        # Opened elsewhere, the machine comes with the input only from the link that carries it.
+        for with_input, shown in ((True, "<0110>"), (False, "")):
+            self.driver.quit()
+            shutil.rmtree(self.profile, ignore_errors=True)
+            self.profile = tempfile.mkdtemp(prefix="mtsim-chromium-")
+            self.driver = new_browser(self.profile)
+            fragment = base64.urlsafe_b64encode(zlib.compress(bytes([1, 6]) + b"Enlace" + bytes(records[with_input]))[2:-4])
+            self.open(SINGLE.as_uri() + "#m=" + fragment.decode().rstrip("="))
+            self.run_js("await new Promise((r) => setTimeout(r, 300)); return await window.mtsimSettle();")
+            self.assertEqual(self.driver.execute_script("return window.mtsimPage.session.view().machine.name"), "Enlace")
+            self.press("Button14")
+            self.press("Button21")
+            self.assertEqual(self.driver.execute_script("return document.getElementById('Edit29').value").strip(), shown)
 
     def test_damaged_and_hostile_links_are_refused_with_their_reason(self):
         bomb = zlib.compressobj(9, zlib.DEFLATED, -15)
@@ -503,6 +646,49 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script("return document.getElementById('anuncios').textContent"),
                          self.roads[0]["screens"][0]["lines"][0])
 
+    # ------------------------------------------------------------------ the fit
+    def test_calcula_reads_the_coefficients_with_the_decimal_symbol_and_the_browsers_separator(self):
+        # As on the desktop against the system's separator: the browser's language stands for it.
+        # Presses of "." / "," from the unset symbol (none, one: ',', two: '.'), and whether the
+        # coefficients then read.
+        rows = {"en-US": [(0, True), (1, False), (2, True)], "es-ES": [(0, False), (1, True)]}
+        values = set()
+        for locale, cases in rows.items():
+            self.driver.execute_cdp_cmd("Emulation.setLocaleOverride", {"locale": locale})
+            self.open(SINGLE.as_uri())
+            self.load_machine("Palindromo")
+            for word in ["<00>", "<000>", "<0000>", "<00000>"]:
+                self.press("Button21")
+                self.driver.execute_script("document.getElementById('Edit29').value = arguments[0];", word)
+                self.press("Button23")
+                self.press("Button4")
+                self.run_js("const win = window.mtsimPage.win; win.guard(() => win.runToEnd()); return await window.mtsimSettle();")
+                self.press("Button13")
+            self.press("Button27")
+            self.assertFalse(self.driver.execute_script("return document.getElementById('GroupBox8').hidden"))
+            pressed = 0
+            for presses, reads in cases:
+                with self.subTest(locale=locale, presses=presses):
+                    self.press("Button8")
+                    for _ in range(presses - pressed):
+                        self.press("Button26")
+                    pressed = presses
+                    self.press("Button11")
+                    self.driver.execute_script("document.getElementById('Edit36').value = '7';"
+                                               "document.getElementById('Label70').textContent = '0000';")
+                    boxes = self.press("Button15")
+                    shown = self.driver.execute_script("return document.getElementById('Label70').textContent")
+                    if reads:
+                        self.assertEqual(boxes, [])
+                        self.assertNotEqual(shown, "0000")
+                        values.add(shown)
+                    else:
+                        self.assertEqual(len(boxes), 1, boxes)
+                        self.assertTrue(boxes[0].endswith("is not a valid floating point value."), boxes)
+                        self.assertEqual(shown, "0000")
+        # Every row that reads gives the same value.
+        self.assertEqual(len(values), 1, values)
+
     # ------------------------------------------------------------------ storage
     def test_a_storage_that_fails_is_told_and_the_session_goes_on(self):
         self.open(SINGLE.as_uri(), before_load="globalThis.mtsimStorageFailure = 'QuotaExceededError';")
@@ -523,7 +709,7 @@ class PageTest(unittest.TestCase):
     def test_axe_finds_no_serious_or_critical_violation(self):
         axe = (HERE / "node_modules" / "axe-core" / "axe.min.js").read_text(encoding="utf-8")
         self.open(SINGLE.as_uri())
-        for step in ["notice", "catalogue", "machine", "run"]:
+        for step in ["notice", "catalogue", "machine", "run", "diagram"]:
             with self.subTest(step=step):
                 if step == "catalogue":
                     self.press("Button14")
@@ -536,6 +722,8 @@ class PageTest(unittest.TestCase):
                     self.press("Button23")
                     self.press("Button4")
                     self.press("Button1")
+                if step == "diagram":
+                    self.driver.find_element(By.ID, "diagrama-boton").click()
                 self.driver.execute_script(axe)
                 result = self.run_js("return await axe.run(document);")
                 serious = [(v["id"], v["impact"], [n["target"] for n in v["nodes"]][:3]) for v in result["violations"]

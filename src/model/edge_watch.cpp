@@ -1,10 +1,13 @@
-// Moves dropped at the ends of the tape: the head stays on cell 1 for an 'I' and on the last cell
-// for a 'D'. A run that never drops one moves as it would on a tape without ends.
+// A run that never drops a move at an end of the tape moves as it would on a tape without ends.
+#include "model/edge_watch.h"
+
+#include <algorithm>
 #include <limits>
 
-#include "lote/common.h"
+#include "model/run.h"
+#include "model/tape.h"
 
-namespace mtsim::lote {
+namespace mtsim {
 
 namespace {
 
@@ -61,4 +64,4 @@ std::string EdgeReason(const FastMachine& fast, const MachineDefinition& machine
          std::to_string(watch.firstDrop);
 }
 
-}  // namespace mtsim::lote
+}  // namespace mtsim
