@@ -312,7 +312,7 @@ class Session {
   class Recorder;
   friend class Recorder;
   StepReport PerformStep();
-  StepReport Finish(const EngineOutcome& outcome);
+  StepReport Finish(const EngineOutcome& outcome, const StepChange& change);
   void KnowCycles();
   void EndRun(StepReport& step);
   void Record(const StepChange& change);
