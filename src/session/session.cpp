@@ -22,7 +22,8 @@ bool MachineFileExists(const std::filesystem::path& folder, char kind, const std
 
 }  // namespace
 
-Session::Session(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Session::Session(std::filesystem::path folder, std::size_t historyLimit)
+    : folder_(std::move(folder)), historyLimit_(std::max<std::size_t>(historyLimit, 2)) {}
 
 void Session::AddListener(SessionListener* listener) {
   if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
@@ -374,13 +375,15 @@ class Session::Recorder final : public StepSink {
 
 // A very long run keeps only its latest steps: the oldest half goes when the limit is reached.
 void Session::Record(const StepChange& change) {
-  if (history_.size() >= kHistoryLimit) {
-    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
-    // The cycle check looks only as far back as steps can be taken back.
-    cycles_.Clear();
-    cyclesKnown_ = false;
+  const bool trimmed = history_.size() >= historyLimit_;
+  if (trimmed) {
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(historyLimit_ / 2));
   }
   history_.push_back(change);
+  // The cycle check looks only as far back as steps can be taken back: the configurations of the
+  // steps kept are remembered again at once, since the run going on may come back to one of them
+  // before this command ends.
+  if (trimmed && cyclesKnown_) cycles_.Rebuild(tape_, run_, history_);
 }
 
 // A run that halted or reached the undefined state: automatic mode ends with it, the yellow mark

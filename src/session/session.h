@@ -120,7 +120,9 @@ struct CellCheck {
 
 class Session {
  public:
-  explicit Session(std::filesystem::path folder);
+  // historyLimit: how many of a run's latest steps can be taken back (kHistoryLimit but in the
+  // tests of what happens when a long run reaches it).
+  explicit Session(std::filesystem::path folder, std::size_t historyLimit = kHistoryLimit);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -340,6 +342,7 @@ class Session {
   std::string lastLoadedName_;
   GridPlace highlight_;
   bool highlightLit_ = false;
+  std::size_t historyLimit_;
   std::vector<StepChange> history_;  // the run's steps, oldest first
   std::deque<std::string> descriptions_;
   std::size_t droppedDescriptions_ = 0;

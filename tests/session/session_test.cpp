@@ -591,6 +591,27 @@ TEST_F(SessionTest, TheRunToTheEndStopsWhereAConfigurationComesBack) {
   EXPECT_EQ(session.Abort(), Session::Refusal::None);
 }
 
+// A long run keeps only its latest steps; a configuration of those it keeps is still one the run
+// can come back to, also within the command during which the oldest steps went.
+TEST_F(SessionTest, TheCycleCheckKeepsTheStepsThatCanStillBeTakenBack) {
+  MachineDefinition machine = Shuttle();
+  machine.initialState = 'q';
+  ASSERT_TRUE(WriteMachineFile('B', folder.path(), machine, InputString{}));
+  for (const std::size_t limit : {std::size_t{2}, std::size_t{3}, std::size_t{4}, Session::kHistoryLimit}) {
+    SCOPED_TRACE("history of " + std::to_string(limit) + " steps");
+    Session small(folder.path(), limit);
+    small.StartUp();
+    ASSERT_TRUE(small.LoadFromCatalogue(0));
+    ASSERT_EQ(small.LoadInput("<0011>", true), Session::InputLoad::Loaded);
+    ASSERT_EQ(small.Start(), Session::Refusal::None);
+    const Session::FullRun run = small.RunToEnd();
+    EXPECT_EQ(run.end, Session::FullRunEnd::Cycle);
+    EXPECT_EQ(run.repeatStep, 3u);
+    EXPECT_EQ(run.earlierStep, 1u);
+    EXPECT_LE(small.stepsToTakeBack(), limit);
+  }
+}
+
 // Automatic mode, driven tick by tick, from where the run stands; the report of the tick that
 // stopped it.
 StepReport TickUntilStopped(Session& session) {
