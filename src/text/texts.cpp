@@ -1,5 +1,6 @@
 #include "text/texts.h"
 
+#include "design/form_design.h"
 #include "model/code_page.h"
 
 namespace mtsim::text {
@@ -211,12 +212,21 @@ std::string CaptionOf(std::string_view designed) {
   return caption;
 }
 
+std::string ReaderCaptionOf(std::string_view control) {
+  const char* title = ReaderTitleOf(control);
+  return title ? CaptionOf(title) : std::string();
+}
+
 std::string MachineNameRule() {
   std::string rule = "de ";
   rule += std::to_string(kShortestMachineName);
   rule += " a ";
   rule += std::to_string(kLongestMachineName);
   return rule + " caracteres de Windows-1252, sin punto, barra ni barra invertida";
+}
+
+std::string StoreRefusedMessage(std::string_view refusal) {
+  return std::string(kMachineNotStored) + ": " + std::string(refusal);
 }
 
 std::string StateNodeName(std::string_view state, bool initial, bool final, bool current) {
@@ -240,6 +250,10 @@ std::string MachineCaption(bool withName, std::string_view name) {
   std::string caption = "Máquina de Turing : Función de Transición ";
   if (withName) caption += "de " + std::string(name);
   return caption;
+}
+
+std::string AutomaticCommandCaption(const RunCommands& commands) {
+  return ConditionWords(commands.leavesAutomatic ? Condition::Manual : Condition::Automatic);
 }
 
 }  // namespace mtsim::text
