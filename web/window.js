@@ -246,7 +246,8 @@ export class MainWindow {
   // Showing or hiding a panel changes what can be reached at once, before the focus moves.
   show(element) { element.hidden = false; this.updateCoverage(); }
   hide(element) { element.hidden = true; this.updateCoverage(); }
-  showPanel(panel, left, top) {
+  // A panel opens where the design puts it, unless told otherwise.
+  showPanel(panel, left = this.designOf(panel.id).left, top = this.designOf(panel.id).top) {
     panel.style.left = `${left}px`;
     panel.style.top = `${top}px`;
     panel.hidden = false;
@@ -432,7 +433,8 @@ export class MainWindow {
 
   clearStatusLine() { this.showStatusLine(this.T.clearedStatus); }
 
-  designedText(name) { return this.design.controls.find((control) => control.name === name).text; }
+  designOf(name) { return this.design.controls.find((control) => control.name === name); }
+  designedText(name) { return this.designOf(name).text; }
 
   // ------------------------------------------------------------------------ grid
   setGridCell(r, c, text) { this.cells[r][c].value = text.slice(0, 7); }
@@ -511,7 +513,7 @@ export class MainWindow {
 
   async showEndOfRun(report) {
     const c = this.c;
-    this.showPanel(c.GroupBox7, 100, 190);
+    this.showPanel(c.GroupBox7);
     this.setText(c.Label37, report.finalState);
     this.setText(c.Label38, report.head);
     this.setText(c.Label39, report.traversal);
@@ -573,7 +575,7 @@ export class MainWindow {
     }));
     this.catalogueRow = lines.length === 1 ? 0 : -1;
     this.selectCatalogueLine(this.catalogueRow);
-    this.showPanel(this.c.GroupBox3, 591, 112);
+    this.showPanel(this.c.GroupBox3);
     list.focus();
   }
 
@@ -632,7 +634,7 @@ export class MainWindow {
       await dialogs.message(this.T.messages.machineEditing);
       return;
     }
-    this.showPanel(c.GroupBox11, 50, 180);
+    this.showPanel(c.GroupBox11);
     for (const button of [c.Button29, c.Button30]) {
       this.show(button);
       button.disabled = true;
@@ -739,6 +741,7 @@ export class MainWindow {
     c.Edit34.value = m.finalState;
     c.Edit32.value = m.name;
     c.Edit38.value = m.description;
+    // "Edita" opens it away from its designed place, as on the desktop.
     this.showPanel(c.GroupBox11, 30, 150);
     c.Edit30.focus();
   }
@@ -748,7 +751,7 @@ export class MainWindow {
     const begun = this.call('beginInput');
     if (begun.refusal) return this.showRefusal(begun);
     this.c.Edit29.value = this.session.view().input;
-    this.showPanel(this.c.GroupBox10, 90, 200);
+    this.showPanel(this.c.GroupBox10);
     this.c.Edit29.focus();
   }
 
@@ -850,7 +853,7 @@ export class MainWindow {
     const fitted = this.call('fit');
     if (fitted.message) return dialogs.message(fitted.message);
     const c = this.c;
-    this.showPanel(c.GroupBox8, 90, 360);
+    this.showPanel(c.GroupBox8);
     const texts = this.session.view().fitTexts;
     this.setText(c.Label63, texts[0]);
     this.setText(c.Label64, texts[1]);
@@ -880,7 +883,7 @@ export class MainWindow {
     c.Button26.textContent = p.decimalSymbol;
     c.Button9.textContent = p.inputKind;
     c.Button17.textContent = p.outputKind;
-    this.showPanel(c.GroupBox6, 50, 180);
+    this.showPanel(c.GroupBox6);
     c.Edit22.focus();
   }
 
