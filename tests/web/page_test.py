@@ -647,14 +647,18 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script("return document.getElementById('anuncios').textContent"),
                          self.roads[0]["screens"][0]["lines"][0])
 
-    def test_fields_and_values_are_named_by_the_titles_the_design_gives_them(self):
-        # As the desktop names them: a field by its title alone, a value with the value it shows.
+    def start_palindrome(self):
+        """A fresh page with the palindrome machine started on its stored input; the desktop's road."""
         self.open(SINGLE.as_uri())
-        road = next(road for road in self.roads if road["machine"] == "Palindromo")
         self.load_machine("Palindromo")
         self.press("Button21")
         self.press("Button23")
         self.press("Button4")
+        return next(road for road in self.roads if road["machine"] == "Palindromo")
+
+    def test_fields_and_values_are_named_by_the_titles_the_design_gives_them(self):
+        # As the desktop names them: a field by its title alone, a value with the value it shows.
+        road = self.start_palindrome()
         self.run_js("const win = window.mtsimPage.win; win.guard(() => win.runToEnd()); return await window.mtsimSettle();")
         report = road["report"]
         rows = [
@@ -764,12 +768,7 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Ejemplo_007.txt')"))
 
     def test_the_help_leaves_the_runs_lines_as_they_were(self):
-        self.open(SINGLE.as_uri())
-        road = next(road for road in self.roads if road["machine"] == "Palindromo")
-        self.load_machine("Palindromo")
-        self.press("Button21")
-        self.press("Button23")
-        self.press("Button4")
+        road = self.start_palindrome()
         self.press("Button1")
         self.press("Button1")
         lines = lambda: self.driver.execute_script("return window.mtsimPage.win.allListLines()")
@@ -787,11 +786,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(lines(), run)
 
     def test_closing_the_machine_closes_its_report_and_another_machine_forgets_the_cases(self):
-        self.open(SINGLE.as_uri())
-        self.load_machine("Palindromo")
-        self.press("Button21")
-        self.press("Button23")
-        self.press("Button4")
+        self.start_palindrome()
         self.run_js("const win = window.mtsimPage.win; win.guard(() => win.runToEnd()); return await window.mtsimSettle();")
         text = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').textContent")
         hidden = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').hidden")
