@@ -121,6 +121,15 @@ std::string CasesNeededMessage(int caseCount) {
   return "Hay " + std::to_string(caseCount) + " casos y son necesarios 4";
 }
 
+std::string FitRefusalMessage(Session::FitOutcome outcome, int caseCount) {
+  switch (outcome) {
+    case Session::FitOutcome::Fitted: return {};
+    case Session::FitOutcome::NotFourCases: return CasesNeededMessage(caseCount);
+    case Session::FitOutcome::RepeatedSizes: return std::string(kRepeatedSizes);
+  }
+  return {};
+}
+
 std::string CycleWarning(std::uint32_t repeatStep, std::uint32_t earlierStep) {
   return "CUIDADO: La máquina repite en el paso " + std::to_string(repeatStep) +
          " la configuración del paso " + std::to_string(earlierStep) + " y no se detendrá";

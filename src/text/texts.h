@@ -75,6 +75,8 @@ inline constexpr std::string_view kStepLimitField = "Cantidad máxima intervalos
 std::string FieldRangeRefusal(std::string_view field, std::int64_t value);
 // "Hay 2 casos y son necesarios 4".
 std::string CasesNeededMessage(int caseCount);
+// What "Complejidad" says of cases it could not fit; empty when it fitted them.
+std::string FitRefusalMessage(Session::FitOutcome outcome, int caseCount);
 // The full-speed run found a configuration again.
 std::string CycleWarning(std::uint32_t repeatStep, std::uint32_t earlierStep);
 

@@ -134,7 +134,6 @@ val RunCommandsValue(const RunCommands& commands) {
   return out;
 }
 
-
 val Place(GridPlace place) {
   val out = val::object();
   out.set("row", place.row);
@@ -426,17 +425,13 @@ class WebSession {
     return Guard([&](val& out) { out.set("marked", session_.ToggleBreakpoint({row, column})); });
   }
   val SaveInput() { return Guard([&](val& out) { out.set("saved", session_.SaveInput()); }); }
-  // {outcome, message}: what the user is told when the cases cannot be fitted.
+  // {outcome, message}: message, what the user is told of cases that could not be fitted.
   val Fit() {
     return Guard([&](val& out) {
       static constexpr const char* kOutcomes[] = {"Fitted", "NotFourCases", "RepeatedSizes"};
       const Session::FitOutcome outcome = session_.Fit();
       out.set("outcome", std::string(kOutcomes[static_cast<int>(outcome)]));
-      if (outcome == Session::FitOutcome::NotFourCases) {
-        out.set("message", text::CasesNeededMessage(session_.cases().caseCount));
-      } else if (outcome == Session::FitOutcome::RepeatedSizes) {
-        out.set("message", std::string(text::kRepeatedSizes));
-      }
+      out.set("message", text::FitRefusalMessage(outcome, session_.cases().caseCount));
     });
   }
   // separator: the decimal separator of the browser's language, as the desktop takes the system's.

@@ -166,6 +166,10 @@ TEST(Texts, WhatTheCommandsSay) {
   EXPECT_EQ(text::AutomaticCommandCaption(commands), "Manual");
   EXPECT_EQ(text::StoreRefusedMessage("un archivo de texto no puede guardar ';'"),
             "Máquina NO pudo ser resguardada: un archivo de texto no puede guardar ';'");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::Fitted, 4), "");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::NotFourCases, 2), "Hay 2 casos y son necesarios 4");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::RepeatedSizes, 4),
+            "Calculo de complejidad suspendido - registros repetidos");
 }
 
 TEST(Texts, ReportAndVerdictWords) {
