@@ -5,8 +5,7 @@ import { buildWindow, cssColour } from './design_view.js';
 import { dialogs } from './dialogs.js';
 import { showMenu } from './menu.js';
 
-const TIMER_INTERVAL = 100;  // ms, the desktop's timer
-const LINE_HEIGHT = 16;      // px, one line of the list
+const LINE_HEIGHT = 16;  // px, one line of the list
 
 export class MainWindow {
   constructor(form, core, session, texts, storage) {
@@ -237,7 +236,7 @@ export class MainWindow {
     this.nameFields();
     const result = this.call('startUp');
     if (result.settingsProblem) await dialogs.error(result.settingsProblem);
-    this.timer = setInterval(() => this.tick(), TIMER_INTERVAL);
+    this.timer = setInterval(() => this.tick(), this.core.tickMilliseconds);
     this.render();
     c.Button14.focus();
   }

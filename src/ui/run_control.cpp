@@ -24,7 +24,7 @@ static void RegisterWindowResources() { Q_INIT_RESOURCE(resources); }
 namespace mtsim {
 namespace {
 
-constexpr int kTimerInterval = 100;  // ms
+constexpr int kTimerInterval = kTickMilliseconds;
 
 }  // namespace
 

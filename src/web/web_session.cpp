@@ -817,6 +817,7 @@ EMSCRIPTEN_BINDINGS(mtsim) {
   emscripten::function("valueName", &ValueName);
   emscripten::function("stateNodeName", &StateNodeName);
   emscripten::function("machineCaption", &MachineCaption);
+  emscripten::constant("tickMilliseconds", kTickMilliseconds);
   emscripten::class_<WebSession>("Session")
       .constructor<const std::string&>()
       .function("startUp", &WebSession::StartUp)
