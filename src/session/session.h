@@ -141,6 +141,9 @@ class Session {
   // defined or closed shows no yellow cell).
   GridPlace highlight() const { return highlight_; }
   bool highlightLit() const { return highlightLit_; }
+  // A diagram shows the run's current state while a run is under way and while the yellow cell
+  // it left is lit (an aborted run's).
+  bool currentStateShown() const { return machine_.loaded && (run_.runStarted || highlightLit_); }
   // The coefficients a, b, c, d as the expression panel shows them, and the last "Calcula".
   const std::array<std::string, 4>& fitTexts() const { return fitTexts_; }
   struct Evaluation {

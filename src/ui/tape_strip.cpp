@@ -44,7 +44,7 @@ TapeStrip::TapeStrip(const WindowContext& context)
 void TapeStrip::BuildCells() {
   const QFont& font = DesignFont(kTapeCellFont);
   for (int k = 0; k < kTapeLength; ++k) {
-    auto* cell = new QLineEdit(QStringLiteral("-"), strip_);
+    auto* cell = new QLineEdit(QString::fromUtf8(kTapeCellText), strip_);
     cell->setObjectName(TapeCellName(k));
     cell->setFont(font);
     cell->setAlignment(Qt::AlignCenter);

@@ -189,6 +189,29 @@ TEST_F(SessionTest, ANewRunStartsWithOneLitCell) {
   }
 }
 
+// A diagram marks the current state while a run is under way and while the cell an aborted run
+// left yellow is lit; an ended run stays under way.
+TEST_F(SessionTest, TheCurrentStateIsShownWhileARunOrItsYellowCellIs) {
+  StartWith({Walker("Caminante")}, "Caminante");
+  const struct {
+    const char* road;
+    std::function<void(Session&)> command;
+    bool shown;
+  } rows[] = {
+      {"loaded", [](Session&) {}, false},
+      {"input loaded", [](Session& s) { s.LoadInput("<01>", true); }, false},
+      {"started", [](Session& s) { s.Start(); }, true},
+      {"aborted", [](Session& s) { s.Abort(); }, true},
+      {"another input", [](Session& s) { s.LoadInput("<1>", true); }, true},
+      {"ended", [](Session& s) { s.Start(); s.RunToEnd(); }, true},
+      {"closed", [](Session& s) { s.CloseMachine(true); }, false},
+  };
+  for (const auto& row : rows) {
+    row.command(session);
+    EXPECT_EQ(session.currentStateShown(), row.shown) << row.road;
+  }
+}
+
 TEST_F(SessionTest, TheEndOfARunEndsAutomaticModeRecordsTheCaseAndTakesTheMarkOff) {
   StartWith({Walker("Caminante")}, "Caminante");
   ASSERT_EQ(session.LoadInput("<01>", true), Session::InputLoad::Loaded);
