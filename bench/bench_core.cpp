@@ -1,9 +1,10 @@
-// Steps per second of the core's two run engines on machines that never halt: the window's Step,
-// and the precomputed run of mtsim-lote with its cycle check, without and with a trace, all in
-// the same process; then mtsim-lote's own "ejecuta --traza" writing its trace to /dev/null.
-// Usage: bench_core [steps [only]]   (100,000,000 steps by default); only one of step, on, off,
-// trace, texto or json measures that alone on the counter, e.g. under callgrind for instruction
-// counts that do not depend on the machine's load.
+// Steps per second on machines that never halt: the window's Step alone, the run engine over Step,
+// and the engine over the precomputed table (mtsim-lote's whole run) with its cycle check,
+// without and with a trace, all in the same process; then mtsim-lote's own "ejecuta --traza"
+// writing its trace to /dev/null.
+// Usage: bench_core [steps [only]]   (100,000,000 steps by default); only one of step, engine,
+// on, off, trace, texto or json measures that alone on the counter, e.g. under callgrind for
+// instruction counts that do not depend on the machine's load.
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "model/fast_run.h"
 #include "model/machine.h"
 #include "model/run.h"
+#include "model/run_engine.h"
 #include "model/tape.h"
 
 using namespace mtsim;
@@ -100,7 +102,28 @@ double MeasureStep(const Machine& machine, std::uint32_t steps) {
   return (CpuSeconds() - begin) * 1e9 / steps;
 }
 
-// ns per step of the precomputed run up to its step limit.
+// ns per step of the run engine over Step up to a step limit, without a cycle check: what the
+// engine's rules add to Step.
+double MeasureEngineOverStep(const Machine& machine, std::uint32_t steps) {
+  Tape tape;
+  RunState run;
+  Start(machine, tape, run);
+  DefinitionStepper stepper(machine.definition, tape, run);
+  NoCycleCheck cycles;
+  NoSink sink;
+  EngineRules rules;
+  rules.countedLimit = steps;
+  const double begin = CpuSeconds();
+  const EngineOutcome outcome = Advance(stepper, cycles, rules, sink);
+  const double ns = (CpuSeconds() - begin) * 1e9 / steps;
+  if (outcome.stop != EngineStop::StepLimit || run.stepCount != steps) {
+    std::fprintf(stderr, "%s ended before its limit\n", machine.name);
+    std::exit(1);
+  }
+  return ns;
+}
+
+// ns per step of the engine over the precomputed table up to its step limit.
 double MeasureFast(const Machine& machine, std::uint32_t steps, bool cycleCheck,
                    const StepTrace* trace) {
   Tape tape;
@@ -172,6 +195,7 @@ int main(int argc, char** argv) {
   if (argc > 2) {
     const std::string only = argv[2];
     const double ns = only == "step"    ? MeasureStep(counter, steps)
+                      : only == "engine" ? MeasureEngineOverStep(counter, steps)
                       : only == "on"    ? MeasureFast(counter, steps, true, nullptr)
                       : only == "off"   ? MeasureFast(counter, steps, false, nullptr)
                       : only == "trace" ? MeasureFast(counter, steps, true, &trace)
@@ -179,7 +203,7 @@ int main(int argc, char** argv) {
                           ? MeasureTraceCommand(counter, steps, only.c_str())
                           : -1;
     if (ns < 0) {
-      std::fprintf(stderr, "only one of: step, on, off, trace, texto, json\n");
+      std::fprintf(stderr, "only one of: step, engine, on, off, trace, texto, json\n");
       return 2;
     }
     std::printf("%s: %.2f ns/step\n", only.c_str(), ns);
@@ -187,7 +211,8 @@ int main(int argc, char** argv) {
   }
   std::printf("%s\n", counter.name);
   const double counterStep = MeasureStep(counter, steps);
-  Report("Step (the window's engine)", counterStep, counterStep);
+  Report("Step alone", counterStep, counterStep);
+  Report("the engine over Step, no cycle check", MeasureEngineOverStep(counter, steps), counterStep);
   Report("precomputed, cycle check on", MeasureFast(counter, steps, true, nullptr), counterStep);
   Report("precomputed, cycle check off", MeasureFast(counter, steps, false, nullptr), counterStep);
   Report("precomputed, cycle check on, trace", MeasureFast(counter, steps, true, &trace),
@@ -200,7 +225,7 @@ int main(int argc, char** argv) {
   const Machine bounce = BackAndForth();
   std::printf("%s\n", bounce.name);
   const double bounceStep = MeasureStep(bounce, steps);
-  Report("Step (the window's engine)", bounceStep, bounceStep);
+  Report("Step alone", bounceStep, bounceStep);
   Report("precomputed, cycle check off", MeasureFast(bounce, steps, false, nullptr), bounceStep);
   std::printf("(%zu bytes of trace made)\n", traced);
   return 0;

@@ -129,7 +129,7 @@ def main():
           await win.guard(() => win.runToEnd());
           await benchFrame();
           const took = performance.now() - start;
-          if (window.mtsimPage.session.view().stepCount !== 65535) throw new Error('not 65,535 steps');
+          if (window.mtsimPage.session.view().status.steps !== '65535') throw new Error('not 65,535 steps');
           await benchPress('Button30');
           return took;
         """))

@@ -26,39 +26,24 @@ namespace {
 // More steps than any example needs by hand; a machine that runs longer ends the road there.
 constexpr int kMostSteps = 400;
 
-class Lines : public mtsim::SessionListener {
- public:
-  explicit Lines(const mtsim::Session& session) : session_(session) {}
-  void RunStarted() override {
-    lines.clear();
-    Add();
-  }
-  void StepApplied(const mtsim::StepChange& change) override {
-    if (!change.halting) Add();
+// What the window shows: the tape's cells as the strip shows them, the status line, the
+// condition and the list's lines, from the session and the text layer.
+json Screen(const mtsim::Session& session) {
+  json tape = json::array();
+  for (char cell : session.tape().cells) {
+    tape.push_back(cell ? mtsim::Utf8FromCodePage(std::string_view(&cell, 1)) : std::string());
   }
   json lines = json::array();
-
- private:
-  void Add() {
-    lines.push_back(mtsim::Utf8FromCodePage(mtsim::InstantaneousDescription(session_.run(), session_.tape())));
-  }
-  const mtsim::Session& session_;
-};
-
-std::string Shown(char byte) { return byte ? mtsim::Utf8FromCodePage(std::string_view(&byte, 1)) : ""; }
-
-json Screen(const mtsim::Session& session, const Lines& lines) {
-  json tape = json::array();
-  for (char cell : session.tape().cells) tape.push_back(Shown(cell));
-  const mtsim::RunState& run = session.run();
+  for (const std::string& line : session.descriptions()) lines.push_back(mtsim::Utf8FromCodePage(line));
+  const mtsim::text::StatusLine status = mtsim::text::StatusLineOf(session.run(), session.tape());
   return {{"tape", tape},
           {"head", session.tape().head},
-          {"currentState", Shown(run.currentState)},
-          {"previousState", Shown(run.previousState)},
-          {"stepCount", std::to_string(run.stepCount)},
-          {"lastMove", Shown(run.lastMove)},
-          {"condition", mtsim::text::ConditionWords(run.condition)},
-          {"lines", lines.lines}};
+          {"currentState", status.currentState},
+          {"previousState", status.previousState},
+          {"stepCount", status.steps},
+          {"lastMove", status.lastMove},
+          {"condition", mtsim::text::ConditionWords(session.run().condition)},
+          {"lines", lines}};
 }
 
 // A fresh copy of the examples: the session writes Config.dat into its folder.
@@ -75,8 +60,6 @@ json Road(const fs::path& examples, int line, const std::string& name) {
   json road;
   {
     mtsim::Session session(folder);
-    Lines lines(session);
-    session.AddListener(&lines);
     session.StartUp();
     session.LoadFromCatalogue(line);
     const mtsim::InputString& input = session.input();
@@ -86,19 +69,16 @@ json Road(const fs::path& examples, int line, const std::string& name) {
     session.LoadInput(std::string(input.chars.data(), input.lastIndex + 1u), true);
     session.Start();
     json screens = json::array();
-    screens.push_back(Screen(session, lines));
+    screens.push_back(Screen(session));
     for (int step = 0; step < kMostSteps; ++step) {
       const mtsim::Session::CommandedStep command = session.StepByHand();
-      screens.push_back(Screen(session, lines));
+      screens.push_back(Screen(session));
       const mtsim::StepResult result = command.step.result;
       if (result == mtsim::StepResult::Halted || result == mtsim::StepResult::UndefinedEnd) {
-        const mtsim::EndOfRunReport& report = command.step.report;
-        road["report"] = {{"finalState", mtsim::text::FinalStateWords(report.finalState)},
-                          {"head", mtsim::text::HeadWords(report.headAtEnd)},
-                          {"traversal", mtsim::text::TraversalWords(report.traversed)},
-                          {"temporal", std::to_string(report.temporal)},
-                          {"spatial", std::to_string(report.spatial)},
-                          {"structural", std::to_string(report.structural)}};
+        const mtsim::text::ReportTexts report = mtsim::text::ReportTextsOf(command.step.report);
+        road["report"] = {{"finalState", report.finalState}, {"head", report.head},
+                          {"traversal", report.traversal},   {"temporal", report.temporal},
+                          {"spatial", report.spatial},       {"structural", report.structural}};
         break;
       }
       if (result == mtsim::StepResult::Aborted) {
@@ -107,7 +87,6 @@ json Road(const fs::path& examples, int line, const std::string& name) {
       }
     }
     road["screens"] = screens;
-    session.RemoveListener(&lines);
   }
   fs::remove_all(folder);
   return road;

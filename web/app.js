@@ -128,17 +128,14 @@ class Page {
 
   // A machine file from the computer goes into the working folder, checked by the core first.
   async openFile(file) {
-    const lower = file.name.toLowerCase();
-    const kind = lower.endsWith('.trn') ? 'B' : lower.endsWith('.txt') ? 'T' : lower.endsWith('.jff') ? 'J' : '';
+    const { kind, name } = this.core.Session.machineFileOf(file.name);
     if (!kind) return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.notMachineFile));
     if (file.size > this.core.Session.openedFileLimit(kind)) {
       return dialogs.message(pageTexts.fileNotOpened(file.name, pageTexts.fileTooLarge));
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     if (kind === 'J') return this.openJflap(file.name, bytes);
-    let base = file.name.slice(0, -4);
-    if (base.startsWith('VedOD-')) base = base.slice('VedOD-'.length);
-    const checked = this.win.call('checkMachineFile', base, kind, bytes);
+    const checked = this.win.call('checkMachineFile', name, kind, bytes);
     if (checked.reason) {
       const reason = checked.reason === 'nombre' ? pageTexts.fileBadName(this.texts.messages.machineNameRule)
                                                  : pageTexts.notMachineFile;
@@ -161,9 +158,8 @@ class Page {
 
   // With no machine in the window, a machine just stored in the folder is loaded at once.
   async loadWhenFree(fileName) {
-    const view = this.session.view();
-    const line = view.catalogue.findIndex((entry) => entry.endsWith(` ${fileName.slice(0, -4)}`));
-    if (!view.machine.loaded && line >= 0) {
+    const line = this.session.catalogueLineOf(fileName);
+    if (!this.session.view().machine.loaded && line >= 0) {
       this.win.selectCatalogueLine(line);
       await this.win.ListBox2Click();
     }
@@ -187,8 +183,8 @@ class Page {
     if (!view.machine.loaded) return dialogs.message(pageTexts.nothingToSave);
     const kinds = [view.parameters.outputKind, view.parameters.inputKind, 'B', 'T'];
     for (const kind of kinds) {
-      const fileName = `VedOD-${view.machine.name}.${kind === 'T' ? 'txt' : 'trn'}`;
-      if (this.storage.exists(`${FOLDER}/${fileName}`)) {
+      const fileName = this.session.machineFileName(kind);
+      if (fileName && this.storage.exists(`${FOLDER}/${fileName}`)) {
         download(fileName, this.storage.read(fileName));
         return;
       }

@@ -14,8 +14,6 @@ function svg(tag, attributes = {}, text) {
   return element;
 }
 
-const fill = (format, ...values) => values.reduce((text, value, i) => text.replace(`%${i + 1}`, value), format);
-
 export class DiagramView {
   constructor(host, session, texts) {
     this.host = host;
@@ -165,7 +163,7 @@ export class DiagramView {
   // it lights: nothing else of the picture changes.
   highlight(view) {
     if (!this.graph) return;
-    const current = view.runStarted ? view.currentState : '';
+    const current = view.currentStateShown ? view.currentState : '';
     if (current !== this.litState) {
       for (const part of this.stateParts) {
         const on = part.state.name === current;
@@ -200,9 +198,9 @@ export class DiagramView {
     const root = svg('svg', { xmlns: SVG, width, height, viewBox: `0 0 ${width} ${height}`, role: 'img', 'aria-label': this.T.diagram.curveName, 'font-family': 'Arial, "Liberation Sans", sans-serif' });
     root.appendChild(svg('rect', { x: 0, y: 0, width, height, fill: '#ffffff' }));
     const cases = view.cases;
-    const fitted = cases.length === 4 && view.fitTexts.some((t) => Number(t.replace(',', '.')) !== 0);
+    const fit = view.fit;
     root.appendChild(svg('text', { x: width / 2, y: 14, 'text-anchor': 'middle', 'font-size': 11 },
-      fitted ? fill(this.T.diagram.formula, ...view.fitTexts) : this.T.diagram.noFit));
+      fit ? view.fitFormula : this.T.diagram.noFit));
     root.appendChild(svg('text', { x: width / 2, y: height - 4, 'text-anchor': 'middle', 'font-size': 10 }, this.T.diagram.axisN));
     root.appendChild(svg('text', { x: 10, y: height / 2, 'font-size': 10, transform: `rotate(-90 10 ${height / 2})`, 'text-anchor': 'middle' }, this.T.diagram.axisT));
     root.appendChild(svg('path', { d: `M ${pad} ${pad - 14} L ${pad} ${height - pad} L ${width - 10} ${height - pad}`, stroke: '#000000', fill: 'none' }));
@@ -213,12 +211,11 @@ export class DiagramView {
       const maxT = Math.max(1, ...cases.map((c) => c.T)) * 1.15;
       const X = (n) => pad + (n / maxN) * (width - pad - 14);
       const Y = (t) => height - pad - (t / maxT) * (height - 2 * pad);
-      if (fitted) {
-        const k = view.fitTexts.map((t) => Number(t.replace(',', '.')));
+      if (fit) {
         let d = '';
         for (let i = 0; i <= 60; i++) {
           const n = (maxN * i) / 60;
-          const t = ((k[0] * n + k[1]) * n + k[2]) * n + k[3];
+          const t = ((fit.a * n + fit.b) * n + fit.c) * n + fit.d;
           const y = Math.min(height - pad, Math.max(pad - 14, Y(t)));
           d += `${i ? 'L' : 'M'} ${X(n)} ${y} `;
         }

@@ -38,13 +38,9 @@ export const pageTexts = {
   linkBadName: 'el nombre de la máquina del enlace no es válido',
   linkVersion: 'el enlace es de una versión desconocida',
   linkLoaded: (name) => `Máquina "${name}" del enlace guardada en la carpeta de trabajo. Use "Lee Máquina" para cargarla.`,
-  saveCopyWhich: 'Guardar copia: elija la máquina de la carpeta de trabajo',
   nothingToSave: 'No hay máquina cargada para guardar.',
   exportSvg: 'Exportar SVG',
   exportPng: 'Exportar PNG',
-  diagramTitle: 'Diagrama de estados',
-  curveTitle: 'T(n) de los casos',
-  loading: 'Cargando…',
   keysTitle: 'Teclas',
   keys: [
     ['F1', 'Muestra ayuda / Cierra ayuda'],

@@ -4,11 +4,10 @@ export function windowTexts(core) {
   const T = core.texts();
   T.readers = {
     ...T.readers,
-    captionOf: (designed) => core.captionOf(designed),
     tapeCell: (k, text, head) => core.tapeCellName(k, text, head),
     gridCell: (row, column, state, symbol, text, current, faulty, breakpoint) =>
       core.gridCellName(row, column, state, symbol, text, current, faulty, breakpoint),
-    value: (designedTitle, value) => core.valueName(designedTitle, value),
+    value: (caption, value) => core.valueName(caption, value),
     stateNode: (name, initial, final, current) => core.stateNodeName(name, initial, final, current),
   };
   T.machineCaption = (withName, name) => core.machineCaption(withName, name);

@@ -1,23 +1,11 @@
 // The main window in the page: a thin view of the core's session. Every command goes to the
-// session; what it shows comes from the session's records, its events and the core's texts.
+// session; what it shows comes from the session's records, its events and the core's texts, and
+// what a command's result says comes with the result.
 import { buildWindow, cssColour } from './design_view.js';
 import { dialogs } from './dialogs.js';
 import { showMenu } from './menu.js';
 
-const TIMER_INTERVAL = 100;  // ms, the desktop's timer
-const LINE_HEIGHT = 16;      // px, one line of the list
-
-// The run commands in each phase of a run: Inicia, Próximo, Automático, Aborta enabled (null:
-// as they are), the caption of Automático (null: as it is) and the cover picture.
-const RUN_PHASES = {
-  NoInput: { start: null, next: null, automatic: null, abort: null, caption: null, covered: true },
-  Ready: { start: true, next: false, automatic: false, abort: false, caption: 'automatic', covered: false },
-  Started: { start: false, next: true, automatic: false, abort: true, caption: null, covered: null },
-  Manual: { start: false, next: true, automatic: true, abort: true, caption: 'automatic', covered: null },
-  Automatic: { start: false, next: false, automatic: null, abort: true, caption: 'manual', covered: null },
-  Ended: { start: null, next: null, automatic: null, abort: null, caption: null, covered: true },
-  Resumed: { start: false, next: true, automatic: true, abort: true, caption: 'automatic', covered: false },
-};
+const LINE_HEIGHT = 16;  // px, one line of the list
 
 export class MainWindow {
   constructor(form, core, session, texts, storage) {
@@ -26,13 +14,17 @@ export class MainWindow {
     this.T = texts;
     this.storage = storage;
     this.design = core.design();
+    // What a reader names each designed value and field by.
+    this.readerCaptions = Object.fromEntries(this.design.readerCaptions.map((reader) => [reader.control, reader]));
     const built = buildWindow(form, this.design);
     Object.assign(this, built);
     this.c = built.controls;
     this.form = form;
     this.helpShown = false;
-    this.shownLines = [];     // the list's lines while the help text is shown
-    this.listMode = 'run';    // 'run': the session's lines; 'help': the help text; 'empty'
+    // The list shows the help text's lines when shown, then the session's lines of the run from
+    // the run's line number firstRunLine on.
+    this.helpLines = [];
+    this.firstRunLine = 0;
     this.listeners = [];      // views that follow every change (the diagram)
     this.liveRegion = document.getElementById('anuncios');
     this.lastCondition = null;
@@ -65,6 +57,8 @@ export class MainWindow {
     this.freshRunView = null;
     const result = this.session[name](...args);
     if (!result.ok) throw new Error(result.error);
+    // The run's commands at once: the command may give one of them the focus next.
+    this.showRunCommands();
     return result;
   }
 
@@ -78,20 +72,37 @@ export class MainWindow {
     this.listRows.className = 'listrows';
     list.append(this.listSpacer, this.listRows);
     list.addEventListener('scroll', () => this.renderListRows());
-    const catalogue = this.c.ListBox2;
-    catalogue.setAttribute('aria-label', this.T.readers.captionOf(this.c.GroupBox3.querySelector('.caption').textContent));
+  }
+
+  // The first run line the list shows: none the session dropped, and none past its newest, so
+  // that a step taken back under the help leaves the help whole.
+  runLinesShown() {
+    const range = this.session.lineRange();
+    this.firstRunLine = Math.min(Math.max(this.firstRunLine, range.first), range.end);
+    return { first: this.firstRunLine, end: range.end };
   }
 
   lineCount() {
-    if (this.listMode === 'run') return this.session.lineCount();
-    if (this.listMode === 'help') return this.shownLines.length;
-    return 0;
+    const run = this.runLinesShown();
+    return this.helpLines.length + run.end - run.first;
   }
 
   linesAt(from, count) {
-    if (this.listMode === 'run') return this.session.lines(from, count);
-    if (this.listMode === 'help') return this.shownLines.slice(from, from + count);
-    return [];
+    const help = this.helpLines.slice(from, from + count);
+    const first = this.runLinesShown().first + Math.max(0, from - this.helpLines.length);
+    return help.concat(this.session.lines(first, count - help.length));
+  }
+
+  // The help text in place of everything shown; the run's lines after it are those that come.
+  showHelpLines(lines) {
+    this.helpLines = lines;
+    this.firstRunLine = this.session.lineRange().end;
+  }
+
+  // Every line the session keeps, without the help.
+  showRunLines() {
+    this.helpLines = [];
+    this.firstRunLine = 0;
   }
 
   // The list's height inside its borders, which the design fixes: read once, as reading it asks
@@ -202,11 +213,11 @@ export class MainWindow {
     for (const area of [c.GroupBox1, c.ListBox1]) {
       area.addEventListener('contextmenu', (event) => {
         event.preventDefault();
-        const view = this.session.view();
+        const commands = this.session.runCommands();
         showMenu(event.clientX, event.clientY, [
-          { id: 'menu-atras', caption: this.T.captions.stepBack, enabled: view.runStarted && view.stepsToTakeBack > 0,
+          { id: 'menu-atras', caption: this.T.captions.stepBack, enabled: commands.stepBack,
             action: () => this.guard(() => this.stepBack()) },
-          { id: 'menu-final', caption: this.T.captions.runToEnd, enabled: view.runStarted && !view.runEnded,
+          { id: 'menu-final', caption: this.T.captions.runToEnd, enabled: commands.runToEnd,
             action: () => this.guard(() => this.runToEnd()) },
         ]);
       });
@@ -222,10 +233,10 @@ export class MainWindow {
     }
     this.blankGrid();
     this.resetHeaders();
+    this.nameFields();
     const result = this.call('startUp');
     if (result.settingsProblem) await dialogs.error(result.settingsProblem);
-    this.setRunPhase('NoInput');
-    this.timer = setInterval(() => this.tick(), TIMER_INTERVAL);
+    this.timer = setInterval(() => this.tick(), this.core.tickMilliseconds);
     this.render();
     c.Button14.focus();
   }
@@ -234,7 +245,8 @@ export class MainWindow {
   // Showing or hiding a panel changes what can be reached at once, before the focus moves.
   show(element) { element.hidden = false; this.updateCoverage(); }
   hide(element) { element.hidden = true; this.updateCoverage(); }
-  showPanel(panel, left, top) {
+  // A panel opens where the design puts it, unless told otherwise.
+  showPanel(panel, left = this.designOf(panel.id).left, top = this.designOf(panel.id).top) {
     panel.style.left = `${left}px`;
     panel.style.top = `${top}px`;
     panel.hidden = false;
@@ -288,17 +300,19 @@ export class MainWindow {
 
   setText(element, text) { if (element.textContent !== text) element.textContent = text; }
 
-  setRunPhase(phase) {
-    const design = RUN_PHASES[phase];
+  // The run's commands as the session's run phase leaves them.
+  showRunCommands() {
+    const commands = this.session.runCommands();
     const c = this.c;
-    const apply = (value, button) => { if (value !== null) button.disabled = !value; };
-    apply(design.start, c.Button4);
-    apply(design.next, c.Button1);
-    apply(design.automatic, c.Button2);
-    apply(design.abort, c.Button3);
-    if (design.caption) c.Button2.textContent = this.T.captions[design.caption];
-    if (design.covered !== null) c.Panel1.hidden = !design.covered;
-    this.updateCoverage();
+    c.Button4.disabled = !commands.start;
+    c.Button1.disabled = !commands.next;
+    c.Button2.disabled = !commands.automatic;
+    c.Button3.disabled = !commands.abort;
+    this.setText(c.Button2, commands.automaticCaption);
+    if (c.Panel1.hidden === commands.covered) {
+      c.Panel1.hidden = !commands.covered;
+      this.updateCoverage();
+    }
   }
 
   // ------------------------------------------------------------------------ rendering
@@ -313,13 +327,19 @@ export class MainWindow {
     const view = whole ? this.wholeView
                        : Object.assign(runView, { machine: this.wholeView.machine, breakpoints: this.wholeView.breakpoints });
     this.view = view;
+    if (events.includes('runPhase')) this.showRunCommands();
+    if (events.includes('cases') && view.cases.length === 0) {
+      // Forgotten cases leave the count as before the first one.
+      this.setText(this.c.Label46, this.designedText('Label46'));
+    }
     this.renderCondition(view);
     this.renderGridMarks(view, whole);
     this.nameTapeCells(view);
     this.nameValues(view);
     this.updateCoverage();
     for (const listener of this.listeners) listener.update(view, events);
-    if (this.listMode === 'run' && events.some((e) => ['runStarted', 'step', 'stepUndone', 'advanced'].includes(e))) {
+    if (events.includes('descriptionsCleared')) this.showRunLines();
+    if (events.some((e) => ['runStarted', 'step', 'stepUndone', 'advanced'].includes(e))) {
       this.scrollListToEnd();
       this.announceLine();
     } else {
@@ -345,10 +365,10 @@ export class MainWindow {
   }
 
   renderCondition(view) {
-    const text = this.T.conditions[view.condition];
+    const text = view.condition;
     this.setText(this.c.Label50, text);
     if (this.lastCondition !== null && this.lastCondition !== text) {
-      this.announce(this.T.readers.value(this.c.Label49.textContent, text));
+      this.announce(this.T.readers.value(this.readerCaptions.Label50.caption, text));
     }
     this.lastCondition = text;
   }
@@ -399,21 +419,21 @@ export class MainWindow {
         cell.style.background = background;
       }
     });
-    this.setText(this.c.Label3, view.currentState);
-    this.setText(this.c.Label9, view.previousState);
-    this.setText(this.c.Label11, String(view.head));
-    this.setText(this.c.Label4, String(view.stepCount));
-    this.setText(this.c.Label10, view.lastMove);
+    this.showStatusLine(view.status);
   }
 
-  clearStatusLine() {
-    const blanks = this.T.captions.statusBlanks;
-    this.setText(this.c.Label3, blanks[0]);
-    this.setText(this.c.Label9, blanks[1]);
-    this.setText(this.c.Label11, blanks[2]);
-    this.setText(this.c.Label4, blanks[3]);
-    this.setText(this.c.Label10, blanks[4]);
+  showStatusLine(status) {
+    this.setText(this.c.Label3, status.currentState);
+    this.setText(this.c.Label9, status.previousState);
+    this.setText(this.c.Label11, status.head);
+    this.setText(this.c.Label4, status.steps);
+    this.setText(this.c.Label10, status.lastMove);
   }
+
+  clearStatusLine() { this.showStatusLine(this.T.clearedStatus); }
+
+  designOf(name) { return this.design.controls.find((control) => control.name === name); }
+  designedText(name) { return this.designOf(name).text; }
 
   // ------------------------------------------------------------------------ grid
   setGridCell(r, c, text) { this.cells[r][c].value = text.slice(0, 7); }
@@ -479,26 +499,26 @@ export class MainWindow {
   }
 
   // ------------------------------------------------------------------------ refusals, steps
-  async showRefusal(refusal) {
-    const text = this.T.refusals[refusal];
-    if (text) await dialogs.message(text);
+  async showRefusal(result) {
+    if (result.refusalMessage) await dialogs.message(result.refusalMessage);
   }
 
   async showStep(step) {
     if (step.result === 'Halted' || step.result === 'UndefinedEnd') await this.showEndOfRun(step.report);
     if (step.result === 'Aborted') await dialogs.message(this.T.messages.abortedByCell);
+    // Automatic mode went round: on by hand from here.
+    if (step.cycleMessage) await dialogs.message(step.cycleMessage);
   }
 
   async showEndOfRun(report) {
     const c = this.c;
-    this.setRunPhase('Ended');
-    this.showPanel(c.GroupBox7, 100, 190);
+    this.showPanel(c.GroupBox7);
     this.setText(c.Label37, report.finalState);
     this.setText(c.Label38, report.head);
     this.setText(c.Label39, report.traversal);
-    this.setText(c.Label40, String(report.temporal));
-    this.setText(c.Label41, String(report.spatial));
-    this.setText(c.Label42, String(report.structural));
+    this.setText(c.Label40, report.temporal);
+    this.setText(c.Label41, report.spatial);
+    this.setText(c.Label42, report.structural);
     if (report.caseRecorded) this.setText(c.Label46, String(this.session.view().cases.length));
     if (report.fitDue) await this.showComplexityFit();
     c.Button13.focus();
@@ -513,19 +533,15 @@ export class MainWindow {
   async Button12Click() {
     const c = this.c;
     if (!this.helpShown) {
+      // Missing or unreadable: quietly nothing, and the list keeps its lines.
       const help = this.call('helpText');
-      if (help.lines) {
-        this.session.clearLines();
-        this.shownLines = help.lines;
-        this.listMode = 'help';
-      }
+      if (help.lines) this.showHelpLines(help.lines);
       this.helpShown = true;
       c.Button12.textContent = this.T.captions.closeHelp;
       c.GroupBox4.querySelector('.caption').textContent = this.T.captions.helpCaption;
     } else {
-      this.session.clearLines();
-      this.shownLines = [];
-      this.listMode = 'run';
+      // The run's lines come back: the session kept them while the help was shown.
+      this.showRunLines();
       this.helpShown = false;
       c.Button12.textContent = this.T.captions.showHelp;
       c.GroupBox4.querySelector('.caption').textContent = this.T.captions.listCaption;
@@ -544,7 +560,7 @@ export class MainWindow {
   // ------------------------------------------------------------------------ catalogue
   async Button5Click() {
     const opened = this.call('openCatalogue');
-    if (opened.refusal) return this.showRefusal(opened.refusal);
+    if (opened.refusal) return this.showRefusal(opened);
     const lines = this.session.view().catalogue;
     const list = this.c.ListBox2;
     list.replaceChildren(...lines.map((line, i) => {
@@ -558,7 +574,7 @@ export class MainWindow {
     }));
     this.catalogueRow = lines.length === 1 ? 0 : -1;
     this.selectCatalogueLine(this.catalogueRow);
-    this.showPanel(this.c.GroupBox3, 591, 112);
+    this.showPanel(this.c.GroupBox3);
     list.focus();
   }
 
@@ -617,7 +633,7 @@ export class MainWindow {
       await dialogs.message(this.T.messages.machineEditing);
       return;
     }
-    this.showPanel(c.GroupBox11, 50, 180);
+    this.showPanel(c.GroupBox11);
     for (const button of [c.Button29, c.Button30]) {
       this.show(button);
       button.disabled = true;
@@ -630,8 +646,8 @@ export class MainWindow {
   async Button25Click() {
     const c = this.c;
     if (this.session.view().machine.loaded) {
-      const fault = this.call('renameMachine', c.Edit32.value).fault;
-      if (fault) return dialogs.message(this.T.definitionFaults[fault]);
+      const renamed = this.call('renameMachine', c.Edit32.value);
+      if (renamed.fault) return dialogs.message(renamed.faultMessage);
       this.closePanel(c.GroupBox11);
       this.hide(c.Label74);
       this.hide(c.Label75);
@@ -641,11 +657,11 @@ export class MainWindow {
       this.setMachineCaption(true);
       return;
     }
-    const fault = this.call('defineMachine', {
+    const defined = this.call('defineMachine', {
       states: c.Edit30.value, symbols: c.Edit31.value, initial: c.Edit33.value, final: c.Edit34.value,
       name: c.Edit32.value, description: c.Edit38.value,
-    }).fault;
-    if (fault) return dialogs.message(this.T.definitionFaults[fault]);
+    });
+    if (defined.fault) return dialogs.message(defined.faultMessage);
     const view = this.session.view();
     this.clearUnusedCells(view);
     this.prefillGrid(view);
@@ -663,13 +679,12 @@ export class MainWindow {
   closeMachine(closed) {
     const c = this.c;
     this.call('closeMachine', closed);
-    if (closed) {
-      this.listMode = 'run';
-      this.showTape(false);
-    }
+    // The report and the fit were the closed machine's.
+    this.hide(c.GroupBox8);
+    this.hide(c.GroupBox7);
+    if (closed) this.showTape(false);
     this.setMachineCaption(false);
     for (const control of [c.GroupBox11, c.Button29, c.Button30, c.Button32, c.Label74, c.Label75]) this.hide(control);
-    this.setRunPhase('NoInput');
     this.blankGrid();
     this.resetHeaders();
     this.clearStatusLine();
@@ -694,7 +709,7 @@ export class MainWindow {
     for (const check of checked.checks) {
       if (check.raised) this.setGridCell(check.row, check.column, check.text);
       if (check.fault) {
-        await dialogs.message(this.T.cellFaults[check.fault]);
+        await dialogs.message(check.message);
         this.markCell(check.row, check.column, 'faulty');
         faulty++;
       } else {
@@ -702,6 +717,7 @@ export class MainWindow {
       }
     }
     if (faulty) return;
+    if (checked.storeRefusal) return dialogs.message(checked.storeRefusal);
     let replace = false;
     if (checked.wouldReplace) {
       replace = await dialogs.confirm(this.T.messages.replaceQuestion);
@@ -724,6 +740,7 @@ export class MainWindow {
     c.Edit34.value = m.finalState;
     c.Edit32.value = m.name;
     c.Edit38.value = m.description;
+    // "Edita" opens it away from its designed place, as on the desktop.
     this.showPanel(c.GroupBox11, 30, 150);
     c.Edit30.focus();
   }
@@ -731,9 +748,9 @@ export class MainWindow {
   // ------------------------------------------------------------------------ input and run
   async Button21Click() {
     const begun = this.call('beginInput');
-    if (begun.refusal) return this.showRefusal(begun.refusal);
+    if (begun.refusal) return this.showRefusal(begun);
     this.c.Edit29.value = this.session.view().input;
-    this.showPanel(this.c.GroupBox10, 90, 200);
+    this.showPanel(this.c.GroupBox10);
     this.c.Edit29.focus();
   }
 
@@ -742,7 +759,6 @@ export class MainWindow {
     if (load === 0) return dialogs.message(this.T.messages.inputRefused);
     this.closePanel(this.c.GroupBox10);
     this.showTape(false);
-    this.setRunPhase('Ready');
     this.c.Button4.focus();
   }
 
@@ -750,35 +766,29 @@ export class MainWindow {
 
   async Button4Click() {
     const started = this.call('start');
-    if (started.refusal) return this.showRefusal(started.refusal);
-    // The run's lines take the list's place, the help text's too.
-    this.listMode = 'run';
+    if (started.refusal) return this.showRefusal(started);
     this.showTape(true);
-    this.setRunPhase('Started');
     this.hide(this.c.Button32);
     this.c.Button1.focus();
   }
 
   async Button1Click() {
     const command = this.call('stepByHand').command;
-    if (command.refusal) return this.showRefusal(command.refusal);
+    if (command.refusal) return this.showRefusal(command);
     this.showTape(true);
-    this.setRunPhase('Manual');
     await this.showStep(command.step);
   }
 
   async Button2Click() {
-    const entering = !this.session.view().automatic;
     const command = this.call('toggleAutomatic').command;
-    if (command.refusal) return this.showRefusal(command.refusal);
+    if (command.refusal) return this.showRefusal(command);
     this.showTape(true);
-    this.setRunPhase(entering ? 'Automatic' : 'Manual');
     await this.showStep(command.step);
   }
 
   async Button3Click() {
-    const refusal = this.call('abort').refusal;
-    if (refusal) return this.showRefusal(refusal);
+    const aborted = this.call('abort');
+    if (aborted.refusal) return this.showRefusal(aborted);
     await dialogs.message(this.T.messages.aborted);
   }
 
@@ -791,10 +801,8 @@ export class MainWindow {
     }
     if (!step.step) return;
     this.guard(async () => {
-      if (step.step.breakpoint) {
-        this.setRunPhase('Resumed');
-        return;
-      }
+      // Stopped before a marked transition: on by hand from here.
+      if (step.step.breakpoint) return;
       this.showTape(true);
       await this.showStep(step.step);
     });
@@ -802,24 +810,20 @@ export class MainWindow {
 
   async stepBack() {
     const back = this.call('stepBack');
-    if (back.refusal) return this.showRefusal(back.refusal);
+    if (back.refusal) return this.showRefusal(back);
     if (back.reopened) {
       this.hide(this.c.GroupBox7);
       this.hide(this.c.GroupBox8);
     }
     this.showTape(true);
-    this.setRunPhase('Resumed');
   }
 
   async runToEnd() {
     const run = this.call('runToEnd');
-    if (run.refusal) return this.showRefusal(run.refusal);
-    if (run.end !== 'Ended') this.setRunPhase('Resumed');
+    if (run.refusal) return this.showRefusal(run);
     this.showTape(true);
     if (run.end === 'Ended' || run.end === 'Aborted') await this.showStep(run.last);
-    if (run.end === 'Cycle') {
-      await dialogs.message(this.T.messages.cycle.replace('%1', run.repeatStep).replace('%2', run.earlierStep));
-    }
+    if (run.cycleMessage) await dialogs.message(run.cycleMessage);
   }
 
   async toggleBreakpointAt(r, c) { this.call('toggleBreakpoint', r, c); }
@@ -845,13 +849,10 @@ export class MainWindow {
   }
 
   async showComplexityFit() {
-    const outcome = this.call('fit').outcome;
-    if (outcome === 'NotFourCases') {
-      return dialogs.message(this.T.messages.casesNeeded.replace('%1', this.session.view().cases.length));
-    }
-    if (outcome === 'RepeatedSizes') return dialogs.message(this.T.messages.repeatedRecords);
+    const fitted = this.call('fit');
+    if (fitted.message) return dialogs.message(fitted.message);
     const c = this.c;
-    this.showPanel(c.GroupBox8, 90, 360);
+    this.showPanel(c.GroupBox8);
     const texts = this.session.view().fitTexts;
     this.setText(c.Label63, texts[0]);
     this.setText(c.Label64, texts[1]);
@@ -881,7 +882,7 @@ export class MainWindow {
     c.Button26.textContent = p.decimalSymbol;
     c.Button9.textContent = p.inputKind;
     c.Button17.textContent = p.outputKind;
-    this.showPanel(c.GroupBox6, 50, 180);
+    this.showPanel(c.GroupBox6);
     c.Edit22.focus();
   }
 
@@ -920,8 +921,8 @@ export class MainWindow {
     const now = performance.now();
     if (this.view && this.view.automatic && now - (this.lastAnnounced || 0) < 500) return;
     this.lastAnnounced = now;
-    const count = this.session.lineCount();
-    if (this.listMode === 'run' && count > 0) this.announce(this.session.lines(count - 1, 1)[0]);
+    const count = this.lineCount();
+    if (count > 0) this.announce(this.linesAt(count - 1, 1)[0]);
   }
 
   // A name is asked of the core only when what it names changed: a step changes a cell or two.
@@ -935,15 +936,22 @@ export class MainWindow {
     });
   }
 
+  // The fields are named by their titles alone; the status line's values are live regions.
+  nameFields() {
+    for (const { control, caption, field } of this.design.readerCaptions) {
+      if (field) this.c[control].setAttribute('aria-label', caption);
+      if (this.c[control].parentElement === this.c.GroupBox1) this.c[control].setAttribute('role', 'status');
+    }
+  }
+
+  // The values by their titles and the values they show.
   nameValues() {
-    const c = this.c;
-    for (const [title, value] of [['Label1', 'Label3'], ['Label47', 'Label9'], ['Label2', 'Label11'],
-                                  ['Label48', 'Label4'], ['Label8', 'Label10'], ['Label49', 'Label50']]) {
-      const shown = c[value].textContent;
-      if (c[value].namedValue === shown) continue;
-      c[value].namedValue = shown;
-      c[value].setAttribute('aria-label', this.T.readers.value(c[title].textContent, shown));
-      c[value].setAttribute('role', 'status');
+    for (const { control, caption, field } of this.design.readerCaptions) {
+      const element = this.c[control];
+      const shown = element.textContent;
+      if (field || element.namedValue === shown) continue;
+      element.namedValue = shown;
+      element.setAttribute('aria-label', this.T.readers.value(caption, shown));
     }
   }
 

@@ -269,6 +269,12 @@ constexpr const char* ReaderTitleOf(std::string_view control) {
   return nullptr;
 }
 
+// Whether a control that kReaderCaptions names is a field, named by its title alone.
+constexpr bool IsReaderField(std::string_view control) {
+  const ControlKind kind = kFormDesign[DesignIndex(control)].kind;
+  return kind == ControlKind::LineEdit || kind == ControlKind::ListBox;
+}
+
 // The transition grid: cells of kGridCellWidth x kGridCellHeight in GroupBox5, but for the sixth
 // row, which stands on the window in line with the others.
 inline constexpr int kGridColumnLefts[10] = {23, 79, 135, 191, 247, 303, 359, 416, 472, 528};

@@ -1,6 +1,7 @@
 #include "files/machine_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include <sys/stat.h>
@@ -297,6 +298,23 @@ std::optional<fs::path> MachineFilePath(const fs::path& folder, std::string_view
   fileName.append(name.begin(), name.end());
   fileName += kind == 'B' ? u8".trn" : u8".txt";
   return folder / fs::path(fileName);
+}
+
+char MachineFileKind(const fs::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".trn") return 'B';
+  if (extension == ".txt") return 'T';
+  if (extension == ".jff") return 'J';
+  return 0;
+}
+
+std::string MachineNameOfFile(const fs::path& path) {
+  std::string stem = path.stem().string();
+  const std::string_view prefix = kMachineFilePrefix;
+  if (stem.starts_with(prefix)) stem.erase(0, prefix.size());
+  return stem;
 }
 
 std::string EncodeBinaryMachine(const MachineDefinition& machine, const InputString& input) {

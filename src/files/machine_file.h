@@ -52,6 +52,12 @@ struct MachineFile {
 // 'B' and 'T'. name is UTF-8.
 std::optional<std::filesystem::path> MachineFilePath(const std::filesystem::path& folder,
                                                      std::string_view name, char kind);
+// The kind of a machine file by its extension, in any case: 'B' for .trn, 'T' for .txt, 'J' for
+// JFLAP's .jff; 0 for any other.
+char MachineFileKind(const std::filesystem::path& path);
+// The machine a file from outside the folder is taken as: its stem, without "VedOD-" when it
+// begins so ("VedOD-x.trn" and "x.trn" both hold x).
+std::string MachineNameOfFile(const std::filesystem::path& path);
 
 // kind is 'B' (binary) or 'T' (text). True when written, false when the file cannot be opened or
 // created (or the name is unsafe); nothing is changed then. A new binary file carries

@@ -9,7 +9,7 @@ namespace {
 // A machine in any kind convierte reads; a damaged one is refused. What a .jff maps to is told
 // on err.
 MachineFile ReadAnyMachine(const fs::path& path, std::ostream& err) {
-  if (KindOfPath(path) != 'J') return ReadMachinePath(path);
+  if (MachineFileKind(path) != 'J') return ReadMachinePath(path);
   const JflapMachine jflap = ReadJflapMachine(path);
   for (const std::string& note : jflap.notes) err << note << "\n";
   err << VerdictRangeNote(CheckVerdictRange(jflap), false) << "\n";
@@ -33,12 +33,12 @@ std::string MachineBytes(char kind, const MachineFile& file, std::ostream& err) 
 
 int Convierte(const fs::path& from, const fs::path& to, bool force, std::ostream& out,
               std::ostream& err) {
-  const char kind = KindOfPath(to);
+  const char kind = MachineFileKind(to);
   if (kind == 0) {
     throw CommandError("no se puede escribir " + Quoted(to) +
                        ": la extensión debe ser .trn (binario), .txt (texto) o .jff (JFLAP)");
   }
-  if (KindOfPath(from) == 0) {
+  if (MachineFileKind(from) == 0) {
     throw ReadError(from, "la extensión debe ser .trn (binario), .txt (texto) o .jff (JFLAP)");
   }
   MachineFile file = ReadAnyMachine(from, err);
@@ -78,7 +78,7 @@ int Valida(const CheckCommand& command, std::ostream& out) {
     std::vector<std::string> errors, warnings;
     std::string verdict = "correcta";
     try {
-      if (KindOfPath(path) == 'J') {
+      if (MachineFileKind(path) == 'J') {
         const std::string xml = ReadJflapFile(path);
         try {
           warnings = CellWarnings(MachineFromJflap(xml, path.string()).machine);

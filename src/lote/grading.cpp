@@ -233,7 +233,7 @@ void WriteGradeText(std::ostream& out, const MachineGrade& g) {
 
 // --- the machines of a grading ------------------------------------------------------------------
 
-bool IsMachineName(const fs::path& path) { return KindOfPath(path) != 0; }
+bool IsMachineName(const fs::path& path) { return MachineFileKind(path) != 0; }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
   std::error_code ec;
@@ -321,7 +321,7 @@ LoadedMachine LoadMachine(const GradeTarget& target, const std::string& name,
     return loaded;
   }
   try {
-    if (KindOfPath(target.path) == 'J') {
+    if (MachineFileKind(target.path) == 'J') {
       // A .jff machine takes JFLAP's words, laid on the tape as its mapping says; the symbols of
       // the words join its alphabet, so that a word it has no transition for is rejected.
       loaded.jflap = ReadJflapMachine(target.path, cases.symbols);
@@ -450,7 +450,7 @@ int Prueba(const TestCommand& command, std::ostream& out, std::ostream& err) {
   if (std::find(formats.begin(), formats.end(), format) == formats.end()) {
     throw CommandError("formato no válido para prueba");
   }
-  const CasesFile cases = ReadCasesFile(command.cases, KindOfPath(command.machine) == 'J');
+  const CasesFile cases = ReadCasesFile(command.cases, MachineFileKind(command.machine) == 'J');
   const LoadedMachine loaded =
       LoadMachine(GradeTarget{command.machine, ""}, command.machine.string(), cases);
   const bool damaged = !loaded.grade.error.empty();
@@ -542,10 +542,10 @@ int Califica(const GradeCommand& command, std::ostream& out, std::ostream& err,
   if (machines.empty()) throw CommandError("no hay ninguna máquina que calificar (.trn, .txt o .jff)");
   // The inputs of a cases file are JFLAP's words for .jff machines, tapes for the others.
   const auto isJflap = [](const GradeTarget& target) {
-    return target.refusal.empty() && KindOfPath(target.path) == 'J';
+    return target.refusal.empty() && MachineFileKind(target.path) == 'J';
   };
   const auto isOther = [](const GradeTarget& target) {
-    return target.refusal.empty() && KindOfPath(target.path) != 'J';
+    return target.refusal.empty() && MachineFileKind(target.path) != 'J';
   };
   const bool jflapWords = std::any_of(machines.begin(), machines.end(), isJflap);
   if (jflapWords && std::any_of(machines.begin(), machines.end(), isOther)) {

@@ -131,7 +131,7 @@ JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_vie
 MachineToRun ReadMachineToRun(const std::filesystem::path& path,
                               const std::vector<std::string>& arguments) {
   MachineToRun run;
-  if (KindOfPath(path) != 'J') {
+  if (MachineFileKind(path) != 'J') {
     for (const std::string& text : arguments) run.inputs.push_back(InputFromArgument(text));
     run.file = ReadMachinePath(path);
     return run;

@@ -51,10 +51,6 @@ struct OutputError : CommandError {
 
 // --- machines ----------------------------------------------------------------------------------
 
-// The kind of a machine file by its extension, in any case: 'B' for .trn, 'T' for .txt, 'J' for
-// JFLAP's .jff (convierte only); 0 for any other.
-char KindOfPath(const std::filesystem::path& path);
-
 using mtsim::DamageOf;
 using mtsim::MachineFile;
 // The cells of the grid that the definition check refuses (the window loads them and aborts a

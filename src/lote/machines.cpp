@@ -12,25 +12,6 @@
 namespace mtsim::lote {
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string LowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-}  // namespace
-
-char KindOfPath(const fs::path& path) {
-  const std::string extension = LowerExtension(path);
-  if (extension == ".trn") return 'B';
-  if (extension == ".txt") return 'T';
-  if (extension == ".jff") return 'J';
-  return 0;
-}
-
 
 std::vector<std::string> CellWarnings(const MachineDefinition& machine) {
   std::vector<std::string> warnings;
@@ -53,7 +34,7 @@ MachineFile ReadMachineContent(const fs::path& path) {
   const fs::file_status status = fs::status(path, ec);
   if (!fs::exists(status)) throw ReadError(path, "no existe");
   if (!fs::is_regular_file(status)) throw ReadError(path, "no es un archivo");
-  const char kind = KindOfPath(path);
+  const char kind = MachineFileKind(path);
   if (kind != 'B' && kind != 'T') {
     throw ReadError(path, "la extensión debe ser .trn (binario), .txt (texto) o .jff (JFLAP)");
   }
@@ -69,9 +50,7 @@ MachineFile ReadMachineContent(const fs::path& path) {
   } catch (const std::ios_base::failure& failure) {
     throw CommandError(failure.what());
   }
-  std::string stem = path.stem().string();
-  if (stem.rfind(kMachineFilePrefix, 0) == 0) stem.erase(0, 6);
-  file.machine.name = stem;
+  file.machine.name = MachineNameOfFile(path);
   file.machine.loaded = true;
   return file;
 }

@@ -80,7 +80,10 @@ void UndoStep(Tape& tape, RunState& run, const StepChange& change);
 // outcome's next cell. The caller has checked that a machine and an input are loaded.
 StepOutcome StartRun(const MachineDefinition& machine, Tape& tape, RunState& run);
 
-// One 100 ms tick of the timer; true when automatic mode is due to perform a step now.
+// The timer's tick, whose count the interval of automatic mode is (in tenths of a second).
+inline constexpr int kTickMilliseconds = 100;
+
+// One tick of the timer; true when automatic mode is due to perform a step now.
 bool AutomaticTickDue(RunState& run, std::uint16_t autoInterval);
 
 // "(00 p,<01>b,1)": step, state, the tape up to the first blank from cell 1 on, head. Bytes.

@@ -22,7 +22,8 @@ bool MachineFileExists(const std::filesystem::path& folder, char kind, const std
 
 }  // namespace
 
-Session::Session(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Session::Session(std::filesystem::path folder, std::size_t historyLimit)
+    : folder_(std::move(folder)), historyLimit_(std::max<std::size_t>(historyLimit, 2)) {}
 
 void Session::AddListener(SessionListener* listener) {
   if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
@@ -353,6 +354,7 @@ class Session::Recorder final : public StepSink {
  public:
   Recorder(Session& session, RunAdvance* gathered) : session_(session), gathered_(gathered) {}
   void Applied(const StepChange& change, GridPlace /*applied*/, const RunState& run, const Tape& tape) override {
+    last = change;
     session_.Record(change);
     if (!change.halting) {
       std::string line = InstantaneousDescription(run, tape);
@@ -364,6 +366,8 @@ class Session::Recorder final : public StepSink {
     session_.Notify([&change](SessionListener& l) { l.StepApplied(change); });
   }
 
+  StepChange last;  // of the last step handed over
+
  private:
   Session& session_;
   RunAdvance* gathered_;
@@ -371,13 +375,15 @@ class Session::Recorder final : public StepSink {
 
 // A very long run keeps only its latest steps: the oldest half goes when the limit is reached.
 void Session::Record(const StepChange& change) {
-  if (history_.size() >= kHistoryLimit) {
-    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(kHistoryLimit / 2));
-    // The cycle check looks only as far back as steps can be taken back.
-    cycles_.Clear();
-    cyclesKnown_ = false;
+  const bool trimmed = history_.size() >= historyLimit_;
+  if (trimmed) {
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(historyLimit_ / 2));
   }
   history_.push_back(change);
+  // The cycle check looks only as far back as steps can be taken back: the configurations of the
+  // steps kept are remembered again at once, since the run going on may come back to one of them
+  // before this command ends.
+  if (trimmed && cyclesKnown_) cycles_.Rebuild(tape_, run_, history_);
 }
 
 // A run that halted or reached the undefined state: automatic mode ends with it, the yellow mark
@@ -402,11 +408,11 @@ void Session::EndRun(StepReport& step) {
 }
 
 // What a step told one at a time leaves to do: the end of the run, or the views told of an abort.
-StepReport Session::Finish(const EngineOutcome& outcome) {
+StepReport Session::Finish(const EngineOutcome& outcome, const StepChange& change) {
   StepReport step;
-  step.result = outcome.last.result;
-  step.change = outcome.last.change;
-  switch (outcome.last.result) {
+  step.result = ResultOf(outcome.stop);
+  step.change = change;
+  switch (step.result) {
     case StepResult::Halted:
     case StepResult::UndefinedEnd:
       EndRun(step);
@@ -425,8 +431,9 @@ StepReport Session::PerformStep() {
   Recorder recorder(*this, nullptr);
   EngineRules rules;
   rules.stepBudget = 1;
-  rules.memory = cyclesKnown_ ? &cycles_ : nullptr;
-  return Finish(AdvanceRun(machine_, tape_, run_, rules, recorder));
+  RememberedCycles remembered(cyclesKnown_ ? &cycles_ : nullptr, false);
+  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, remembered, recorder);
+  return Finish(outcome, recorder.last);
 }
 
 Session::CommandedStep Session::StepByHand() {
@@ -464,10 +471,9 @@ std::optional<StepReport> Session::Tick() {
   Recorder recorder(*this, nullptr);
   EngineRules rules;
   rules.stepBudget = 1;
-  rules.memory = &cycles_;
-  rules.stopAtCycle = true;
   rules.breakpoints = &breakpoints_;
-  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, recorder);
+  RememberedCycles remembered(&cycles_, true);
+  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, remembered, recorder);
   // Automatic mode stops before a marked transition and at a cycle, in manual mode.
   if (outcome.stop == EngineStop::Breakpoint) {
     run_.automatic = false;
@@ -478,7 +484,7 @@ std::optional<StepReport> Session::Tick() {
     stopped.breakpoint = true;
     return stopped;
   }
-  StepReport step = Finish(outcome);
+  StepReport step = Finish(outcome, recorder.last);
   if (outcome.stop == EngineStop::Cycle) {
     run_.automatic = false;
     SetCondition(Condition::Cycling);
@@ -507,7 +513,7 @@ Session::StepBackOutcome Session::StepBack() {
   outcome.change = history_.back();
   history_.pop_back();
   if (!outcome.change.halting) {
-    if (cyclesKnown_) cycles_.Forget(tape_, run_);
+    if (cyclesKnown_) cycles_.Forget(ConfigurationOf(tape_, run_), run_.stepCount);
     if (!descriptions_.empty()) descriptions_.pop_back();
   }
   UndoStep(tape_, run_, outcome.change);
@@ -539,11 +545,10 @@ Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
   EngineRules rules;
   rules.stepBudget = slice.budget;
   rules.countedLimit = limit;
-  rules.memory = &cycles_;
-  rules.stopAtCycle = true;
   rules.breakpoints = &breakpoints_;
   rules.firstToo = slice.resumed;  // the command goes on from a marked transition it stands before
-  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, recorder);
+  RememberedCycles remembered(&cycles_, true);
+  const EngineOutcome outcome = AdvanceRun(machine_, tape_, run_, rules, remembered, recorder);
   result.counted = outcome.counted;
   if (outcome.stop == EngineStop::Paused) {
     result.end = FullRunEnd::Paused;
@@ -555,8 +560,9 @@ Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
     case EngineStop::UndefinedEnd:
     case EngineStop::Aborted:
       result.end = outcome.stop == EngineStop::Aborted ? FullRunEnd::Aborted : FullRunEnd::Ended;
-      result.last.result = outcome.last.result;
-      result.last.change = outcome.last.change;
+      result.last.result = ResultOf(outcome.stop);
+      // Only the halting step changed something; an abort or an ending in '-' changes nothing.
+      if (outcome.stop == EngineStop::Halted) result.last.change = recorder.last;
       break;
     case EngineStop::Breakpoint: result.end = FullRunEnd::Breakpoint; break;
     case EngineStop::Cycle:

@@ -120,7 +120,9 @@ struct CellCheck {
 
 class Session {
  public:
-  explicit Session(std::filesystem::path folder);
+  // historyLimit: how many of a run's latest steps can be taken back (kHistoryLimit but in the
+  // tests of what happens when a long run reaches it).
+  explicit Session(std::filesystem::path folder, std::size_t historyLimit = kHistoryLimit);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -139,6 +141,9 @@ class Session {
   // defined or closed shows no yellow cell).
   GridPlace highlight() const { return highlight_; }
   bool highlightLit() const { return highlightLit_; }
+  // A diagram shows the run's current state while a run is under way and while the yellow cell
+  // it left is lit (an aborted run's).
+  bool currentStateShown() const { return machine_.loaded && (run_.runStarted || highlightLit_); }
   // The coefficients a, b, c, d as the expression panel shows them, and the last "Calcula".
   const std::array<std::string, 4>& fitTexts() const { return fitTexts_; }
   struct Evaluation {
@@ -312,7 +317,7 @@ class Session {
   class Recorder;
   friend class Recorder;
   StepReport PerformStep();
-  StepReport Finish(const EngineOutcome& outcome);
+  StepReport Finish(const EngineOutcome& outcome, const StepChange& change);
   void KnowCycles();
   void EndRun(StepReport& step);
   void Record(const StepChange& change);
@@ -340,6 +345,7 @@ class Session {
   std::string lastLoadedName_;
   GridPlace highlight_;
   bool highlightLit_ = false;
+  std::size_t historyLimit_;
   std::vector<StepChange> history_;  // the run's steps, oldest first
   std::deque<std::string> descriptions_;
   std::size_t droppedDescriptions_ = 0;

@@ -1,5 +1,6 @@
 #include "text/texts.h"
 
+#include "design/form_design.h"
 #include "model/code_page.h"
 
 namespace mtsim::text {
@@ -120,6 +121,15 @@ std::string CasesNeededMessage(int caseCount) {
   return "Hay " + std::to_string(caseCount) + " casos y son necesarios 4";
 }
 
+std::string FitRefusalMessage(Session::FitOutcome outcome, int caseCount) {
+  switch (outcome) {
+    case Session::FitOutcome::Fitted: return {};
+    case Session::FitOutcome::NotFourCases: return CasesNeededMessage(caseCount);
+    case Session::FitOutcome::RepeatedSizes: return std::string(kRepeatedSizes);
+  }
+  return {};
+}
+
 std::string CycleWarning(std::uint32_t repeatStep, std::uint32_t earlierStep) {
   return "CUIDADO: La máquina repite en el paso " + std::to_string(repeatStep) +
          " la configuración del paso " + std::to_string(earlierStep) + " y no se detendrá";
@@ -211,12 +221,21 @@ std::string CaptionOf(std::string_view designed) {
   return caption;
 }
 
+std::string ReaderCaptionOf(std::string_view control) {
+  const char* title = ReaderTitleOf(control);
+  return title ? CaptionOf(title) : std::string();
+}
+
 std::string MachineNameRule() {
   std::string rule = "de ";
   rule += std::to_string(kShortestMachineName);
   rule += " a ";
   rule += std::to_string(kLongestMachineName);
   return rule + " caracteres de Windows-1252, sin punto, barra ni barra invertida";
+}
+
+std::string StoreRefusedMessage(std::string_view refusal) {
+  return std::string(kMachineNotStored) + ": " + std::string(refusal);
 }
 
 std::string StateNodeName(std::string_view state, bool initial, bool final, bool current) {
@@ -240,6 +259,10 @@ std::string MachineCaption(bool withName, std::string_view name) {
   std::string caption = "Máquina de Turing : Función de Transición ";
   if (withName) caption += "de " + std::string(name);
   return caption;
+}
+
+std::string AutomaticCommandCaption(const RunCommands& commands) {
+  return ConditionWords(commands.leavesAutomatic ? Condition::Manual : Condition::Automatic);
 }
 
 }  // namespace mtsim::text

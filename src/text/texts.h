@@ -50,6 +50,8 @@ std::string CellFaultWords(CellFault fault);
 std::string DefinitionFaultMessage(DefinitionFault fault);
 // What a machine's name must be, as a file's name is told it would not do as one.
 std::string MachineNameRule();
+// Why the output kind cannot hold the machine (Session::StoreRefusal), as "Confirma" tells it.
+std::string StoreRefusedMessage(std::string_view refusal);
 
 // The input typed cannot be an input (no character, or more than the tape holds).
 inline constexpr std::string_view kInputUndefinedOrTooLong = "Cadena de entrada sin definir o excedida";
@@ -73,6 +75,8 @@ inline constexpr std::string_view kStepLimitField = "Cantidad máxima intervalos
 std::string FieldRangeRefusal(std::string_view field, std::int64_t value);
 // "Hay 2 casos y son necesarios 4".
 std::string CasesNeededMessage(int caseCount);
+// What "Complejidad" says of cases it could not fit; empty when it fitted them.
+std::string FitRefusalMessage(Session::FitOutcome outcome, int caseCount);
 // The full-speed run found a configuration again.
 std::string CycleWarning(std::uint32_t repeatStep, std::uint32_t earlierStep);
 
@@ -118,6 +122,9 @@ std::string ValueName(std::string_view caption, std::string_view value);
 // The caption of a designed label without its leaders: "Estado final . . .   " and
 // "Condición : " give "Estado final" and "Condición".
 std::string CaptionOf(std::string_view designed);
+// What a reader names a designed value or field by ("Estado actual" for Label3): the caption of
+// the title the design gives it; empty for a control it gives none.
+std::string ReaderCaptionOf(std::string_view control);
 
 // A state of a diagram for a reader: "Estado p, inicial, final, actual".
 std::string StateNodeName(std::string_view state, bool initial, bool final, bool current);
@@ -135,6 +142,8 @@ std::string CasePointLabel(int n, std::uint32_t T);
 // --- captions the window changes ------------------------------------------------------------
 // The grid's title, with the machine's name when one is on show.
 std::string MachineCaption(bool withName, std::string_view name);
+// The third run command's caption: "Manual" while it leaves automatic mode, else "Automático".
+std::string AutomaticCommandCaption(const RunCommands& commands);
 inline constexpr std::string_view kShowHelp = "Muestra ayuda";
 inline constexpr std::string_view kCloseHelp = "Cierra ayuda";
 inline constexpr std::string_view kHelpTitle = " Instrucciones de operación ";

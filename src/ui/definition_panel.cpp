@@ -190,8 +190,7 @@ void DefinitionPanel::Confirm() {
   Session& session = context_.session;
   // A machine the file would give back otherwise is not stored at all.
   if (const std::string refusal = session.StoreRefusal(grid); !refusal.empty()) {
-    context_.seam.ShowMessage(QString::fromUtf8(text::kMachineNotStored) + QStringLiteral(": ") +
-                              QString::fromStdString(refusal));
+    context_.seam.ShowMessage(text::StoreRefusedMessage(refusal));
     return;
   }
   // A new machine does not silently take the place of a stored one.

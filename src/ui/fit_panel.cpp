@@ -50,15 +50,10 @@ void FitPanel::Build() {
 
 void FitPanel::Open() {
   Session& session = context_.session;
-  switch (session.Fit()) {
-    case Session::FitOutcome::NotFourCases:
-      context_.seam.ShowMessage(text::CasesNeededMessage(session.cases().caseCount));
-      return;
-    case Session::FitOutcome::RepeatedSizes:
-      context_.seam.ShowMessage(text::kRepeatedSizes);
-      return;
-    case Session::FitOutcome::Fitted:
-      break;
+  const Session::FitOutcome outcome = session.Fit();
+  if (outcome != Session::FitOutcome::Fitted) {
+    context_.seam.ShowMessage(text::FitRefusalMessage(outcome, session.cases().caseCount));
+    return;
   }
   ShowAt(90, 360);
   const std::array<std::string, 4>& texts = session.fitTexts();

@@ -34,7 +34,7 @@ void ReportPanel::Build() {
   // Forgotten cases (another machine loaded) leave the count as before the first one, as
   // "Complejidad" counts them.
   QObject::connect(&context_.followed, &SessionSignals::casesChanged, &context_.window, [this] {
-    if (context_.session.cases().caseCount == 0) ShowValue(kCases, QStringLiteral("X"));
+    if (context_.session.cases().caseCount == 0) ShowValue(kCases, QString::fromUtf8(DesignedText("Label46")));
   });
 }
 

@@ -24,7 +24,7 @@ static void RegisterWindowResources() { Q_INIT_RESOURCE(resources); }
 namespace mtsim {
 namespace {
 
-constexpr int kTimerInterval = 100;  // ms
+constexpr int kTimerInterval = kTickMilliseconds;
 
 }  // namespace
 
@@ -71,8 +71,7 @@ void RunControl::ShowCommands() {
   next_->setEnabled(commands.next);
   automatic_->setEnabled(commands.automatic);
   abort_->setEnabled(commands.abort);
-  automatic_->setText(
-      QString::fromUtf8(text::ConditionWords(commands.leavesAutomatic ? Condition::Manual : Condition::Automatic)));
+  automatic_->setText(QString::fromStdString(text::AutomaticCommandCaption(commands)));
   cover_->setVisible(commands.covered);
 }
 

@@ -208,13 +208,8 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
 // control's interface as soon as it exists, and the first one given is kept.
 void InstallWindowAccessibility() { QAccessible::installFactory(&WindowAccessibleFactory); }
 
-std::string ReaderCaptionOf(std::string_view control) {
-  const char* title = ReaderTitleOf(control);
-  return title ? text::CaptionOf(title) : std::string();
-}
-
 NamedValue::NamedValue(const BuiltControls& controls, DesignedName<QWidget> name)
-    : NamedValue(controls.At(name.index()), ReaderCaptionOf(kFormDesign[name.index()].name),
+    : NamedValue(controls.At(name.index()), text::ReaderCaptionOf(kFormDesign[name.index()].name),
                  QString::fromUtf8(kFormDesign[name.index()].text)) {}
 
 void NamedValue::Name() {
@@ -324,12 +319,9 @@ void WindowAccess::Attach(const BuiltControls& controls) {
 
   // The fields are named by their titles; the values by the parts that show them.
   for (const ReaderCaption& caption : kReaderCaptions) {
-    const ControlKind kind = kFormDesign[DesignIndex(caption.control)].kind;
     QWidget* field = controls.At(DesignIndex(caption.control));
-    if ((kind != ControlKind::LineEdit && kind != ControlKind::ListBox) || !field || !field->accessibleName().isEmpty()) {
-      continue;
-    }
-    field->setAccessibleName(QString::fromUtf8(ReaderCaptionOf(caption.control)));
+    if (!IsReaderField(caption.control) || !field || !field->accessibleName().isEmpty()) continue;
+    field->setAccessibleName(QString::fromUtf8(text::ReaderCaptionOf(caption.control)));
   }
   if (lists_[1]) lists_[1]->setAccessibleDescription(QString::fromUtf8(text::kCatalogueHint));
 }

@@ -30,10 +30,6 @@ class CommandSeam;
 // before the window builds its first control.
 void InstallWindowAccessibility();
 
-// The title a screen reader names a designed value or field by ("Estado actual"), from the
-// design table.
-std::string ReaderCaptionOf(std::string_view control);
-
 // A control that shows a value, named for a screen reader by its caption and the value it shows:
 // "Estado actual: u". The part that shows the value tells it here; the name is made again only
 // when the value changed.

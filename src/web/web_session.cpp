@@ -4,7 +4,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <deque>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,31 +30,25 @@ namespace {
 
 using emscripten::val;
 
+// The machine's bytes as the tape, the grid and the list show them, every byte a character.
 std::string Shown(std::string_view bytes) { return Utf8FromCodePage(bytes); }
-
-// The bytes of the UTF-8 sequence that starts with lead (a stray byte counts as one).
-std::size_t SequenceLength(char lead) {
-  const auto byte = static_cast<unsigned char>(lead);
-  return byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 1;
-}
 std::string Shown(char byte) { return byte ? Utf8FromCodePage(std::string_view(&byte, 1)) : std::string(); }
 
 // Typed UTF-8 as Windows-1252 bytes: a character the code page cannot hold stands as '?', its
 // place (counted in characters) in unheld.
 TypedText Typed(const std::string& utf8, std::vector<int>* unheld = nullptr) {
   TypedText typed;
-  int character = 0;
-  for (std::size_t at = 0; at < utf8.size(); ++character) {
-    const std::size_t length = SequenceLength(utf8[at]);
-    const std::optional<std::string> one = CodePageFromUtf8(utf8.substr(at, length));
-    if (one) {
-      typed.bytes += *one;
+  std::size_t at = 0;
+  for (int character = 0; at < utf8.size(); ++character) {
+    const std::optional<char32_t> c = NextCodePoint(utf8, at);
+    const int byte = c ? CodePageByteOf(*c) : -1;
+    if (byte >= 0) {
+      typed.bytes += static_cast<char>(byte);
     } else {
       typed.bytes += '?';
       typed.representable = false;
       if (unheld) unheld->push_back(character);
     }
-    at += length;
   }
   return typed;
 }
@@ -80,14 +76,22 @@ const char* StepResultName(StepResult result) {
   return "";
 }
 
+// A command's refusal, and what the user is told of it (nothing for some).
+void SetRefusal(val& out, Session::Refusal refusal) {
+  out.set("refusal", std::string(RefusalName(refusal)));
+  out.set("refusalMessage", text::RefusalMessage(refusal));
+}
+
+// The report panel's values, as the text layer words them.
 val ReportValue(const EndOfRunReport& report) {
+  const text::ReportTexts texts = text::ReportTextsOf(report);
   val out = val::object();
-  out.set("finalState", std::string(text::FinalStateWords(report.finalState)));
-  out.set("head", std::string(text::HeadWords(report.headAtEnd)));
-  out.set("traversal", std::string(text::TraversalWords(report.traversed)));
-  out.set("temporal", report.temporal);
-  out.set("spatial", report.spatial);
-  out.set("structural", report.structural);
+  out.set("finalState", texts.finalState);
+  out.set("head", texts.head);
+  out.set("traversal", texts.traversal);
+  out.set("temporal", texts.temporal);
+  out.set("spatial", texts.spatial);
+  out.set("structural", texts.structural);
   out.set("caseRecorded", report.caseRecorded);
   out.set("fitDue", report.fitDue);
   return out;
@@ -100,13 +104,33 @@ val StepValue(const StepReport& step) {
   if (step.result == StepResult::Halted || step.result == StepResult::UndefinedEnd) {
     out.set("report", ReportValue(step.report));
   }
+  if (step.cycle) out.set("cycleMessage", text::CycleWarning(step.cycle->repeatStep, step.cycle->earlierStep));
   return out;
+}
+
+// A definition's fault, and what the user is told of it.
+void SetFault(val& out, DefinitionFault fault) {
+  out.set("fault", static_cast<int>(fault));
+  out.set("faultMessage", text::DefinitionFaultMessage(fault));
 }
 
 val CommandedStepValue(const Session::CommandedStep& command) {
   val out = val::object();
-  out.set("refusal", std::string(RefusalName(command.refusal)));
+  SetRefusal(out, command.refusal);
   if (command.refusal == Session::Refusal::None) out.set("step", StepValue(command.step));
+  return out;
+}
+
+val RunCommandsValue(const RunCommands& commands) {
+  val out = val::object();
+  out.set("start", commands.start);
+  out.set("next", commands.next);
+  out.set("automatic", commands.automatic);
+  out.set("abort", commands.abort);
+  out.set("automaticCaption", text::AutomaticCommandCaption(commands));
+  out.set("covered", commands.covered);
+  out.set("stepBack", commands.stepBack);
+  out.set("runToEnd", commands.runToEnd);
   return out;
 }
 
@@ -225,55 +249,48 @@ val Design() {
   colours.set("red", kRed);
   colours.set("black", kBlack);
   out.set("colours", colours);
+  // What a reader names each value and field by.
+  val readers = val::array();
+  for (const ReaderCaption& caption : kReaderCaptions) {
+    val one = val::object();
+    one.set("control", std::string(caption.control));
+    one.set("caption", text::ReaderCaptionOf(caption.control));
+    one.set("field", IsReaderField(caption.control));
+    readers.call<void>("push", one);
+  }
+  out.set("readerCaptions", readers);
   return out;
 }
 
-// What the session tells, kept as the page reads it: the run's description lines (the list's
-// model) and the events since the page last asked.
+// The events the session told since the page last asked.
 class PageListener : public SessionListener {
  public:
-  explicit PageListener(const Session& session) : session_(session) {}
-
   void ConditionChanged(Condition) override { Tell("condition"); }
   void MachineChanged() override { Tell("machine"); }
-  void RunStarted() override {
-    lines_.clear();
-    lines_.push_back(Shown(InstantaneousDescription(session_.run(), session_.tape())));
-    Tell("runStarted");
-  }
-  void StepApplied(const StepChange& change) override {
-    // The halting step adds no line.
-    if (!change.halting) lines_.push_back(Shown(InstantaneousDescription(session_.run(), session_.tape())));
-    Tell("step");
-  }
-  void StepUndone(const StepChange& change) override {
-    if (!change.halting && !lines_.empty()) lines_.pop_back();
-    Tell("stepUndone");
-  }
-  void RunAdvanced(const RunAdvance& advance) override {
-    for (const std::string& line : advance.descriptions) lines_.push_back(Shown(line));
-    Tell("advanced");
-  }
+  void RunStarted() override { Tell("runStarted"); }
+  void StepApplied(const StepChange&) override { Tell("step"); }
+  void StepUndone(const StepChange&) override { Tell("stepUndone"); }
+  void RunAdvanced(const RunAdvance&) override { Tell("advanced"); }
   void RunEnded(const EndOfRunReport&) override { Tell("ended"); }
   void BreakpointsChanged() override { Tell("breakpoints"); }
   void HighlightChanged(GridPlace, GridPlace) override { Tell("highlight"); }
   void CasesChanged() override { Tell("cases"); }
   void FitChanged() override { Tell("fit"); }
+  void ParametersChanged() override { Tell("parameters"); }
+  void RunPhaseChanged(RunPhase) override { Tell("runPhase"); }
+  void DescriptionsCleared() override { Tell("descriptionsCleared"); }
 
-  std::vector<std::string>& lines() { return lines_; }
   std::vector<std::string> TakeEvents() { return std::exchange(events_, {}); }
 
  private:
   void Tell(const char* event) { events_.emplace_back(event); }
 
-  const Session& session_;
-  std::vector<std::string> lines_;
   std::vector<std::string> events_;
 };
 
 class WebSession {
  public:
-  explicit WebSession(const std::string& folder) : session_(folder), listener_(session_) {
+  explicit WebSession(const std::string& folder) : session_(folder) {
     session_.AddListener(&listener_);
   }
   ~WebSession() { session_.RemoveListener(&listener_); }
@@ -296,13 +313,13 @@ class WebSession {
   val StartUp() { return Guard([&](val& out) { out.set("settingsProblem", session_.StartUp()); }); }
   val ScanCatalogue() { return Guard([&](val&) { session_.ScanCatalogue(); }); }
   val OpenCatalogue() {
-    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.OpenCatalogue()))); });
+    return Guard([&](val& out) { SetRefusal(out, session_.OpenCatalogue()); });
   }
   val LoadFromCatalogue(int line) {
     return Guard([&](val& out) { out.set("loaded", session_.LoadFromCatalogue(line)); });
   }
   val BeginNewMachine() {
-    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.BeginNewMachine()))); });
+    return Guard([&](val& out) { SetRefusal(out, session_.BeginNewMachine()); });
   }
   val DefineMachine(val fields) {
     return Guard([&](val& out) {
@@ -315,12 +332,12 @@ class WebSession {
       typed.name = name;
       typed.nameRepresentable = Typed(name).representable;
       typed.description = Typed(fields["description"].as<std::string>()).bytes;
-      out.set("fault", static_cast<int>(session_.DefineMachine(typed)));
+      SetFault(out, session_.DefineMachine(typed));
     });
   }
   val RenameMachine(const std::string& name) {
     return Guard([&](val& out) {
-      out.set("fault", static_cast<int>(session_.RenameMachine(name, Typed(name).representable)));
+      SetFault(out, session_.RenameMachine(name, Typed(name).representable));
     });
   }
   // cells: rows 1..12 of columns 1..10, typed texts.
@@ -337,6 +354,7 @@ class WebSession {
       for (const CellCheck& check : session_.CheckGrid(grid)) {
         val one = Place({check.row, check.column});
         one.set("fault", static_cast<int>(check.fault));
+        one.set("message", text::CellFaultMessage(check.fault));
         one.set("raised", check.raised);
         one.set("text", Shown(grid[check.row][check.column].bytes));
         checks.call<void>("push", one);
@@ -344,20 +362,23 @@ class WebSession {
       }
       out.set("checks", checks);
       out.set("faulty", faulty);
+      if (faulty) return;
+      // A machine the file would give back otherwise is not stored at all.
+      if (const std::string refusal = session_.StoreRefusal(grid); !refusal.empty()) {
+        out.set("storeRefusal", text::StoreRefusedMessage(refusal));
+        return;
+      }
       out.set("wouldReplace", session_.WouldReplaceStoredMachine());
-      if (store && !faulty && (replaceConfirmed || !session_.WouldReplaceStoredMachine())) {
+      if (store && (replaceConfirmed || !session_.WouldReplaceStoredMachine())) {
         out.set("stored", session_.StoreMachine(grid));
       }
     });
   }
   val CloseMachine(bool closed) {
-    return Guard([&](val&) {
-      session_.CloseMachine(closed);
-      if (closed) listener_.lines().clear();
-    });
+    return Guard([&](val&) { session_.CloseMachine(closed); });
   }
   val BeginInput() {
-    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.BeginInput()))); });
+    return Guard([&](val& out) { SetRefusal(out, session_.BeginInput()); });
   }
   val LoadInput(const std::string& text) {
     return Guard([&](val& out) {
@@ -366,7 +387,7 @@ class WebSession {
     });
   }
   val Start() {
-    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.Start()))); });
+    return Guard([&](val& out) { SetRefusal(out, session_.Start()); });
   }
   val StepByHand() { return Guard([&](val& out) { out.set("command", CommandedStepValue(session_.StepByHand())); }); }
   val ToggleAutomatic() {
@@ -379,34 +400,38 @@ class WebSession {
     });
   }
   val Abort() {
-    return Guard([&](val& out) { out.set("refusal", std::string(RefusalName(session_.Abort()))); });
+    return Guard([&](val& out) { SetRefusal(out, session_.Abort()); });
   }
   val StepBack() {
     return Guard([&](val& out) {
       const Session::StepBackOutcome back = session_.StepBack();
-      out.set("refusal", std::string(RefusalName(back.refusal)));
+      SetRefusal(out, back.refusal);
       out.set("reopened", back.reopened);
     });
   }
   val RunToEnd() {
     return Guard([&](val& out) {
       const Session::FullRun run = session_.RunToEnd();
-      out.set("refusal", std::string(RefusalName(run.refusal)));
+      SetRefusal(out, run.refusal);
       static constexpr const char* kEnds[] = {"Ended", "Aborted", "Breakpoint", "Cycle", "Limit"};
       out.set("end", std::string(kEnds[static_cast<int>(run.end)]));
       out.set("last", StepValue(run.last));
-      out.set("repeatStep", run.repeatStep);
-      out.set("earlierStep", run.earlierStep);
+      if (run.end == Session::FullRunEnd::Cycle) {
+        out.set("cycleMessage", text::CycleWarning(run.repeatStep, run.earlierStep));
+      }
     });
   }
   val ToggleBreakpoint(int row, int column) {
     return Guard([&](val& out) { out.set("marked", session_.ToggleBreakpoint({row, column})); });
   }
   val SaveInput() { return Guard([&](val& out) { out.set("saved", session_.SaveInput()); }); }
+  // {outcome, message}: message, what the user is told of cases that could not be fitted.
   val Fit() {
     return Guard([&](val& out) {
       static constexpr const char* kOutcomes[] = {"Fitted", "NotFourCases", "RepeatedSizes"};
-      out.set("outcome", std::string(kOutcomes[static_cast<int>(session_.Fit())]));
+      const Session::FitOutcome outcome = session_.Fit();
+      out.set("outcome", std::string(kOutcomes[static_cast<int>(outcome)]));
+      out.set("message", text::FitRefusalMessage(outcome, session_.cases().caseCount));
     });
   }
   // separator: the decimal separator of the browser's language, as the desktop takes the system's.
@@ -436,17 +461,26 @@ class WebSession {
       out.set("lines", shown);
     });
   }
-  void ClearLines() { listener_.lines().clear(); }
-
-  // Lines from `from` on (at most count), and how many there are.
-  val Lines(int from, int count) {
-    const std::vector<std::string>& lines = listener_.lines();
-    val out = val::array();
-    const int end = std::min<int>(static_cast<int>(lines.size()), from + count);
-    for (int i = std::max(0, from); i < end; ++i) out.call<void>("push", lines[i]);
+  // The run's numbers of the lines the session keeps: {first, end} (end one past the newest).
+  val LineRange() {
+    val out = val::object();
+    const auto first = static_cast<double>(session_.droppedDescriptions());
+    out.set("first", first);
+    out.set("end", first + static_cast<double>(session_.descriptions().size()));
     return out;
   }
-  int LineCount() { return static_cast<int>(listener_.lines().size()); }
+  // The kept lines of run numbers from `from` on, at most count.
+  val Lines(double from, int count) {
+    const std::deque<std::string>& lines = session_.descriptions();
+    const double dropped = static_cast<double>(session_.droppedDescriptions());
+    val out = val::array();
+    const double end = std::min(dropped + static_cast<double>(lines.size()), from + count);
+    for (double number = std::max(dropped, from); number < end; ++number) {
+      out.call<void>("push", Shown(lines[static_cast<std::size_t>(number - dropped)]));
+    }
+    return out;
+  }
+  val Commands() { return RunCommandsValue(session_.runCommands()); }
   val TakeEvents() {
     val out = val::array();
     for (const std::string& event : listener_.TakeEvents()) out.call<void>("push", event);
@@ -463,15 +497,11 @@ class WebSession {
     for (int k = 0; k < kTapeLength; ++k) cells.call<void>("push", Shown(tape.cells[k]));
     out.set("tape", cells);
     out.set("head", tape.head);
-    out.set("currentState", Shown(run.currentState));
-    out.set("previousState", Shown(run.previousState));
-    out.set("lastMove", Shown(run.lastMove));
-    out.set("stepCount", run.stepCount);
-    out.set("runStarted", run.runStarted);
+    out.set("status", StatusValue(text::StatusLineOf(run, tape)));
+    out.set("condition", text::ConditionWords(run.condition));
     out.set("automatic", run.automatic);
-    out.set("condition", static_cast<int>(run.condition));
-    out.set("runEnded", session_.runEnded());
-    out.set("stepsToTakeBack", static_cast<double>(session_.stepsToTakeBack()));
+    out.set("currentState", Shown(run.currentState));
+    out.set("currentStateShown", session_.currentStateShown());
     out.set("highlight", Place(session_.highlight()));
     out.set("highlightLit", session_.highlightLit());
     val cases = val::array();
@@ -486,6 +516,18 @@ class WebSession {
     val fit = val::array();
     for (const std::string& text : session_.fitTexts()) fit.call<void>("push", text);
     out.set("fitTexts", fit);
+    // The fit of the cases as they are now, for the curve; null before they are fitted.
+    if (const std::optional<ComplexityFit>& cubic = session_.fit()) {
+      val coefficients = val::object();
+      coefficients.set("a", cubic->a);
+      coefficients.set("b", cubic->b);
+      coefficients.set("c", cubic->c);
+      coefficients.set("d", cubic->d);
+      out.set("fit", coefficients);
+      out.set("fitFormula", text::ComplexityFormula(session_.fitTexts()));
+    } else {
+      out.set("fit", val::null());
+    }
     return out;
   }
 
@@ -587,6 +629,33 @@ class WebSession {
       }
       out.set("fileName", path->filename().string());
     });
+  }
+
+  // A file the page opens, by its name: {kind} 'B', 'T', 'J' or '' for no machine file, and the
+  // {name} of the machine it holds.
+  static val MachineFileOf(const std::string& fileName) {
+    val out = val::object();
+    const char kind = MachineFileKind(fileName);
+    out.set("kind", kind ? std::string(1, kind) : std::string());
+    out.set("name", MachineNameOfFile(fileName));
+    return out;
+  }
+
+  // The name of the loaded machine's file of kind 'B' or 'T' in the folder; '' for none.
+  std::string MachineFileName(const std::string& kind) const {
+    const std::optional<std::filesystem::path> path =
+        MachineFilePath(session_.folder(), session_.machine().name, kind.empty() ? 0 : kind[0]);
+    return path ? path->filename().string() : std::string();
+  }
+
+  // The catalogue's line (from 0) of a file of the folder, or -1 when it lists none.
+  int CatalogueLineOf(const std::string& fileName) const {
+    const std::string base = fileName.substr(0, fileName.find('.'));
+    const MachineCatalogue& catalogue = session_.catalogue();
+    for (int i = 0; i < catalogue.entryCount; ++i) {
+      if (catalogue.entries[i].baseName == base) return i;
+    }
+    return -1;
   }
 
   // The bytes a machine file of that kind ('B', 'T' or 'J') may have, to be refused unread: the
@@ -727,7 +796,9 @@ class WebSession {
 
  private:
   static std::string FirstCharacter(const std::string& utf8) {
-    return utf8.empty() ? utf8 : utf8.substr(0, SequenceLength(utf8[0]));
+    std::size_t end = 0;
+    if (!utf8.empty()) NextCodePoint(utf8, end);
+    return utf8.substr(0, end);
   }
 
   Session session_;
@@ -744,9 +815,9 @@ EMSCRIPTEN_BINDINGS(mtsim) {
   emscripten::function("tapeCellName", &TapeCellName);
   emscripten::function("gridCellName", &GridCellName);
   emscripten::function("valueName", &ValueName);
-  emscripten::function("captionOf", &CaptionOf);
   emscripten::function("stateNodeName", &StateNodeName);
   emscripten::function("machineCaption", &MachineCaption);
+  emscripten::constant("tickMilliseconds", kTickMilliseconds);
   emscripten::class_<WebSession>("Session")
       .constructor<const std::string&>()
       .function("startUp", &WebSession::StartUp)
@@ -774,15 +845,18 @@ EMSCRIPTEN_BINDINGS(mtsim) {
       .function("toggleParameter", &WebSession::ToggleParameter)
       .function("saveParameters", &WebSession::SaveParameters)
       .function("helpText", &WebSession::HelpText)
-      .function("clearLines", &WebSession::ClearLines)
+      .function("lineRange", &WebSession::LineRange)
       .function("lines", &WebSession::Lines)
-      .function("lineCount", &WebSession::LineCount)
+      .function("runCommands", &WebSession::Commands)
       .function("takeEvents", &WebSession::TakeEvents)
       .function("view", &WebSession::View)
       .function("runView", &WebSession::RunView)
       .function("graph", &WebSession::Graph)
       .function("machineRecord", &WebSession::MachineRecord)
       .function("checkMachineFile", &WebSession::CheckMachineFile)
+      .function("machineFileName", &WebSession::MachineFileName)
+      .function("catalogueLineOf", &WebSession::CatalogueLineOf)
+      .class_function("machineFileOf", &WebSession::MachineFileOf)
       .function("importJflap", &WebSession::ImportJflap)
       .class_function("openedFileLimit", &WebSession::OpenedFileLimit)
       .class_function("jflapText", &WebSession::JflapText);

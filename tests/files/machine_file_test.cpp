@@ -346,6 +346,29 @@ TEST(MachineFileNames, NamesAreUtf8FileNamesTakenAsTheyAre) {
             "VedOD-Ni\xC3\xB1o.txt");
 }
 
+// A file from outside the folder (the command line's, one opened in the page) by its name alone.
+TEST(MachineFileNames, AFileFromOutsideIsKnownByItsExtensionAndItsStem) {
+  const struct {
+    const char* file;
+    char kind;
+    const char* machine;
+  } rows[] = {
+      {"VedOD-Palindromo.trn", 'B', "Palindromo"},
+      {"carpeta/Palindromo.TXT", 'T', "Palindromo"},
+      {"ej1.Jff", 'J', "ej1"},
+      {"VedOD-.trn", 'B', ""},
+      {"vedod-x.trn", 'B', "vedod-x"},  // the prefix is the folder's, case and all
+      {"VedOD-VedOD-x.txt", 'T', "VedOD-x"},
+      {"notas.md", 0, "notas"},
+      {"sin_extension", 0, "sin_extension"},
+      {"Ni\xC3\xB1o.trn", 'B', "Ni\xC3\xB1o"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(MachineFileKind(row.file), row.kind) << row.file;
+    EXPECT_EQ(MachineNameOfFile(row.file), row.machine) << row.file;
+  }
+}
+
 // Damaged files kept in the test data folder, read through the file system.
 TEST(MachineFileDamaged, BinaryFileShorterThanARecordFailsBeforeAnythingIsCopied) {
   TempFolder folder;

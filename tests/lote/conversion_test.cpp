@@ -92,7 +92,7 @@ TEST(Convierte, EveryConversionGivesTheSameMachineBack) {
   TempFolder folder;
   std::vector<std::pair<std::string, fs::path>> sources;
   for (const auto& entry : fs::directory_iterator(kExamples)) {
-    const char kind = KindOfPath(entry.path());
+    const char kind = MachineFileKind(entry.path());
     const bool machine = entry.path().filename().string().starts_with(kMachineFilePrefix);
     if (machine && (kind == 'B' || kind == 'T')) sources.emplace_back(entry.path().filename().string(), entry.path());
   }
@@ -111,7 +111,7 @@ TEST(Convierte, EveryConversionGivesTheSameMachineBack) {
   }
   ASSERT_GT(sources.size(), edges.size() + 10);
   for (const auto& [name, source] : sources) {
-    const bool binary = KindOfPath(source) == 'B';
+    const bool binary = MachineFileKind(source) == 'B';
     const fs::path there = folder / (binary ? "VedOD-ida.txt" : "VedOD-ida.trn");
     const fs::path back = folder / (binary ? "VedOD-vuelta.trn" : "VedOD-vuelta.txt");
     const Ran first = Lote({"convierte", source.string(), there.string(), "--forzar"});

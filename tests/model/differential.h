@@ -1,9 +1,10 @@
-// The precomputed run against Step, for the differential test and its fuzz target: a machine and
-// an input made from arbitrary bytes, and both engines run on them side by side.
+// The run engine's paths against Step, for the differential tests and their fuzz target: a
+// machine and an input made from arbitrary bytes, and the rules of a run stepped out with Step.
 #pragma once
 
 #include <cstdint>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "model/fast_run.h"
 #include "model/machine.h"
 #include "model/run.h"
+#include "model/run_engine.h"
 #include "model/tape.h"
 
 namespace mtsim::testing {
@@ -36,8 +38,17 @@ struct DifferentialCase {
   std::string input;
 };
 
-inline DifferentialCase CaseFromBytes(std::string_view bytes) {
+// sound: cells in no state or symbol of the machine and halts are rare, so that runs go on
+// long enough to meet cycles, limits and marks.
+inline DifferentialCase CaseFromBytes(std::string_view bytes, bool sound = false) {
   ByteReader in(bytes);
+  const int wildOneIn = sound ? 64 : 4;
+  // A halt or an inexecutable '-' in one cell of 128 when sound.
+  const auto move = [&in, sound] {
+    if (!sound) return in.Char("DDDDIIIINNNP-");
+    const std::uint8_t pick = in.Next();
+    return pick < 2 ? "P-"[pick] : "DIN"[pick % 3];
+  };
   DifferentialCase made;
   MachineDefinition& m = made.machine;
   ClearAlphabets(m);
@@ -52,11 +63,12 @@ inline DifferentialCase CaseFromBytes(std::string_view bytes) {
   for (int row = 1; row <= kMaxStates; ++row) {
     for (int column = 1; column <= kMaxSymbols; ++column) {
       // Mostly the machine's own states and symbols, so that runs go on for a while.
-      const char state = in.Next() % 4 ? m.states[1 + in.Next() % m.stateCount] : in.Char(stateChoices);
+      const char state =
+          in.Next() % wildOneIn ? m.states[1 + in.Next() % m.stateCount] : in.Char(stateChoices);
       const char symbol =
-          in.Next() % 4 ? m.symbols[1 + in.Next() % m.symbolCount] : in.Char(symbolChoices);
-      std::string cell = {state, ',', ' ', symbol, ',', ' ', in.Char("DDDDIIIINNNP-")};
-      if (in.Next() % 32 == 0) cell.resize(in.Next() % kCellLength);  // too short to execute
+          in.Next() % wildOneIn ? m.symbols[1 + in.Next() % m.symbolCount] : in.Char(symbolChoices);
+      std::string cell = {state, ',', ' ', symbol, ',', ' ', move()};
+      if (in.Next() % (8 * wildOneIn) == 0) cell.resize(in.Next() % kCellLength);  // too short to execute
       SetTableCell(m.transitions, row, column, cell);
     }
   }
@@ -87,6 +99,85 @@ inline void StartFresh(const DifferentialCase& c, Tape& tape, RunState& run) {
   run.previousState = '?';
   run.lastMove = '?';
   StartRun(c.machine, tape, run);
+}
+
+// The rules of a run as a view sets them, and the cycle rule it follows.
+enum class CycleRule {
+  None,
+  FirstRepeat,  // stops at the first step whose configuration was there before
+  Brent,        // compares each step with one configuration, kept at the first step and again
+                // 1, 3, 7, 15, ... steps after it (before each keeping, the step is compared)
+};
+struct RunRules {
+  std::uint32_t countedLimit = std::numeric_limits<std::uint32_t>::max();
+  CycleRule cycles = CycleRule::None;
+  BreakpointTable breakpoints{};
+  bool firstToo = true;  // a mark stops the run before its first step too
+};
+
+// What a run by the rules did: its ending ("halted", "undefined", "aborted", "limit", "cycle" or
+// "breakpoint"), the line of every step that changed the tape, and a cycle's two steps.
+struct RuleRun {
+  EngineResult result;
+  std::vector<std::string> descriptions;
+  std::uint32_t repeatStep = 0, earlierStep = 0;
+};
+
+inline std::string ConfigurationKey(const Tape& tape, const RunState& run) {
+  std::string key(tape.cells.begin(), tape.cells.end());
+  key += static_cast<char>(tape.head);
+  key += run.currentState;
+  return key;
+}
+
+// The rules stepped out with Step from the start, each written out here on its own.
+inline RuleRun RunByTheRules(const DifferentialCase& c, const RunRules& rules) {
+  RuleRun ref;
+  EngineResult& r = ref.result;
+  StartFresh(c, r.tape, r.run);
+  std::map<std::string, std::uint32_t> seen{{ConfigurationKey(r.tape, r.run), 0}};
+  std::string kept = ConfigurationKey(r.tape, r.run);
+  std::uint32_t keptAt = 0, nextKeep = 1;
+  for (std::uint32_t counted = 0;;) {
+    // The limit first: a step that would count one more is not made.
+    Tape tape = r.tape;
+    RunState run = r.run;
+    const StepResult result = Step(c.machine, tape, run).result;
+    if (result == StepResult::Stepped && counted >= rules.countedLimit) return r.ending = "limit", ref;
+    const GridPlace next = NextTransition(c.machine, r.tape, r.run);
+    const bool marked = rules.breakpoints[next.row][next.column];
+    if ((rules.firstToo || counted > 0) && r.run.currentState != kUndefined && marked) {
+      return r.ending = "breakpoint", ref;
+    }
+    r.tape = tape;
+    r.run = run;
+    if (result == StepResult::UndefinedEnd) return r.ending = "undefined", ref;
+    if (result == StepResult::Aborted) return r.ending = "aborted", ref;
+    ref.descriptions.push_back(InstantaneousDescription(r.run, r.tape));
+    if (result == StepResult::Halted) return r.ending = "halted", ref;
+    ++counted;
+    const std::string key = ConfigurationKey(r.tape, r.run);
+    const auto [place, isNew] = seen.emplace(key, counted);
+    std::uint32_t earlier = 0;
+    bool repeated = false;
+    if (rules.cycles == CycleRule::FirstRepeat) {
+      repeated = !isNew;
+      earlier = place->second;
+    } else if (rules.cycles == CycleRule::Brent) {
+      repeated = key == kept;
+      earlier = keptAt;
+      if (counted == nextKeep) {
+        kept = key;
+        keptAt = counted;
+        nextKeep = 2 * nextKeep + 1;
+      }
+    }
+    if (repeated) {
+      ref.repeatStep = counted;
+      ref.earlierStep = earlier;
+      return r.ending = "cycle", ref;
+    }
+  }
 }
 
 // A counted step as a trace sees it: the window's line and what the line does not show.
@@ -133,7 +224,7 @@ inline const char* EndingName(RunEnding ending) {
   return "?";
 }
 
-// The precomputed run; with steps given, its traced loop, which hands every counted step there.
+// The whole run over the table; with steps given, traced: every counted step goes there.
 inline EngineResult RunWithFastEngine(const DifferentialCase& c, std::uint32_t maxSteps,
                                       bool cycleCheck, std::vector<TracedStep>* steps = nullptr) {
   EngineResult r;
@@ -169,7 +260,7 @@ inline FirstRepeat FindFirstRepeat(const DifferentialCase& c, std::uint32_t maxS
   }
 }
 
-// Empty when the traced loop of the fast engine ends as its untraced loop does and hands over
+// Empty when the traced run over the table ends as the untraced one does and hands over
 // Step's own steps (all of them, or those before a cycle was seen); otherwise what differs.
 inline std::string TracedDifference(const DifferentialCase& c, std::uint32_t maxSteps,
                                     bool cycleCheck, const EngineResult& untraced,
@@ -185,8 +276,9 @@ inline std::string TracedDifference(const DifferentialCase& c, std::uint32_t max
   return "";
 }
 
-// Empty when both engines agree on c (the fast one with and without its cycle check, traced and
-// not), otherwise what differs.
+// Empty when the whole run over the table agrees with Step on c (with and without its cycle
+// check, traced and not; a cycle where Brent's rule finds it, soon after it begins), otherwise
+// what differs.
 inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t maxSteps) {
   std::vector<TracedStep> stepsOfStep;
   const EngineResult reference = RunWithStep(c, maxSteps, &stepsOfStep);
@@ -202,6 +294,13 @@ inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t m
         TracedDifference(c, maxSteps, cycleCheck, cycleCheck ? checked : plain, stepsOfStep);
     if (!traced.empty()) return traced;
   }
+  RunRules brent;
+  brent.countedLimit = maxSteps;
+  brent.cycles = CycleRule::Brent;
+  if (!(checked == RunByTheRules(c, brent).result)) {
+    return "with the cycle check: " + checked.ending + " after " + std::to_string(checked.run.stepCount) +
+           " steps, not where Brent's rule stops";
+  }
   if (checked.ending != "cycle") {
     if (!(checked == reference)) return "with the cycle check: another ending or tape";
     if (reference.ending == "limit" && FindFirstRepeat(c, maxSteps).at != 0 &&
@@ -215,13 +314,6 @@ inline std::string DifferenceFromStep(const DifferentialCase& c, std::uint32_t m
   const FirstRepeat repeat = FindFirstRepeat(c, checked.run.stepCount);
   if (repeat.at == 0) return "cycle reported where no configuration repeats";
   if (checked.run.stepCount > 3 * repeat.at) return "cycle found late";
-  // Up to the moment of the report the run is Step's own.
-  const EngineResult upTo = RunWithStep(c, checked.run.stepCount);
-  if (!(upTo.tape.cells == checked.tape.cells) || upTo.tape.head != checked.tape.head ||
-      upTo.run.currentState != checked.run.currentState ||
-      upTo.run.stepCount != checked.run.stepCount) {
-    return "cycle reported with another tape than Step's at that step";
-  }
   return "";
 }
 

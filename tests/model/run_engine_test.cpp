@@ -2,87 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "model/cycle_check.h"
 #include "model/differential.h"
+#include "model/fast_run.h"
 #include "model/machine_fixture.h"
 
 namespace mtsim {
 namespace {
 
 using testing::CaseFromBytes;
+using testing::CycleRule;
 using testing::DifferentialCase;
 using testing::EngineResult;
+using testing::RuleRun;
+using testing::RunByTheRules;
+using testing::RunRules;
 using testing::StartFresh;
 
-// Keeps every step as it was handed over.
-class KeptSteps final : public StepSink {
- public:
-  struct Kept {
-    StepChange change;
-    GridPlace applied;
-    std::string description;
-  };
-  std::vector<Kept> steps;
-  void Applied(const StepChange& change, GridPlace applied, const RunState& run, const Tape& tape) override {
-    steps.push_back({change, applied, InstantaneousDescription(run, tape)});
+// Keeps the line of every step handed over, and what it changed where the stepper tells it.
+struct KeptSteps {
+  std::vector<std::string> descriptions;
+  std::vector<StepChange> changes;
+  template <typename S>
+  void Applied(S& stepper, std::uint32_t counted, bool /*halting*/) {
+    stepper.Publish(counted);
+    descriptions.push_back(InstantaneousDescription(stepper.run(), stepper.tape()));
+    if constexpr (requires { stepper.Change(); }) changes.push_back(stepper.Change());
   }
 };
-
-struct Rules {
-  std::uint32_t countedLimit;
-  bool stopAtCycle;
-  BreakpointTable breakpoints;
-  bool firstToo;
-};
-
-struct Reference {
-  EngineResult result;
-  std::vector<std::string> descriptions;  // of every step that changed the tape
-  std::uint32_t repeatStep = 0, earlierStep = 0;
-};
-
-std::string Key(const Tape& tape, const RunState& run) {
-  std::string key(tape.cells.begin(), tape.cells.end());
-  key += static_cast<char>(tape.head);
-  key += run.currentState;
-  return key;
-}
-
-// The rules stepped out with Step, each written out here on its own.
-Reference RunByTheRules(const DifferentialCase& c, const Rules& rules) {
-  Reference ref;
-  EngineResult& r = ref.result;
-  StartFresh(c, r.tape, r.run);
-  std::map<std::string, std::uint32_t> seen{{Key(r.tape, r.run), r.run.stepCount}};
-  std::uint32_t counted = 0;
-  for (bool first = true;; first = false) {
-    // The limit first: a step that would count one more is not made.
-    Tape tape = r.tape;
-    RunState run = r.run;
-    const StepResult result = Step(c.machine, tape, run).result;
-    if (result == StepResult::Stepped && counted >= rules.countedLimit) return r.ending = "limit", ref;
-    const GridPlace next = NextTransition(c.machine, r.tape, r.run);
-    const bool marked = rules.breakpoints[next.row][next.column];
-    if ((rules.firstToo || !first) && r.run.currentState != kUndefined && marked) return r.ending = "breakpoint", ref;
-    r.tape = tape;
-    r.run = run;
-    if (result == StepResult::UndefinedEnd) return r.ending = "undefined", ref;
-    if (result == StepResult::Aborted) return r.ending = "aborted", ref;
-    ref.descriptions.push_back(InstantaneousDescription(r.run, r.tape));
-    if (result == StepResult::Halted) return r.ending = "halted", ref;
-    ++counted;
-    const auto [place, isNew] = seen.emplace(Key(r.tape, r.run), r.run.stepCount);
-    if (!isNew && rules.stopAtCycle) {
-      ref.repeatStep = r.run.stepCount;
-      ref.earlierStep = place->second;
-      return r.ending = "cycle", ref;
-    }
-  }
-}
 
 const char* StopName(EngineStop stop) {
   switch (stop) {
@@ -97,84 +50,154 @@ const char* StopName(EngineStop stop) {
   return "?";
 }
 
-// The engine in one call, or resumed one step at a time as the timer does (the limit then
-// counted by the caller, as the calls add up).
-std::string Difference(const DifferentialCase& c, const Rules& rules, bool oneAtATime) {
-  const Reference ref = RunByTheRules(c, rules);
-  EngineResult r;
+// A path's run: its result as the reference gives it, and what it changed step by step.
+struct PathRun {
+  RuleRun run;
+  std::vector<StepChange> changes;
+};
+
+// The run driven as a view drives it: calls of at most `budget()` steps each, resumed where the
+// last one paused, the step limit counted over all of them, a mark looked at before the first
+// step of a resumed call. Cycles: the cycle check of one call, given the run's memory.
+template <typename Stepper, typename MakeCycles>
+PathRun RunInCalls(const DifferentialCase& c, const RunRules& rules,
+                   const std::function<std::uint32_t()>& budget, const MakeCycles& makeCycles) {
+  PathRun path;
+  EngineResult& r = path.run.result;
   StartFresh(c, r.tape, r.run);
-  const Tape startTape = r.tape;
-  const RunState startRun = r.run;
+  const FastMachine fast = PrecomputeMachine(c.machine);
+  TableStepper::Room room;
   CycleMemory memory;
-  memory.Remember(r.tape, r.run);
   KeptSteps kept;
   EngineRules engine;
-  engine.memory = &memory;
-  engine.stopAtCycle = rules.stopAtCycle;
   engine.breakpoints = &rules.breakpoints;
-  engine.firstToo = rules.firstToo;
   EngineOutcome outcome;
-  if (!oneAtATime) {
-    engine.countedLimit = rules.countedLimit;
-    outcome = AdvanceRun(c.machine, r.tape, r.run, engine, kept);
-  } else {
-    engine.stepBudget = 1;
-    std::uint32_t counted = 0;
-    for (bool first = true;; first = false) {
-      engine.firstToo = rules.firstToo || !first;
-      engine.countedLimit = rules.countedLimit - counted;
-      outcome = AdvanceRun(c.machine, r.tape, r.run, engine, kept);
-      counted += outcome.counted;
-      if (outcome.stop != EngineStop::Paused) break;
+  std::uint32_t counted = 0;
+  for (bool first = true;; first = false) {
+    engine.stepBudget = budget();
+    engine.countedLimit = rules.countedLimit - counted;
+    engine.firstToo = rules.firstToo || !first;
+    auto cycles = makeCycles(memory);
+    if constexpr (std::is_same_v<Stepper, TableStepper>) {
+      TableStepper stepper(fast, r.tape, r.run, room);
+      outcome = Advance(stepper, cycles, engine, kept);
+    } else {
+      DefinitionStepper stepper(c.machine, r.tape, r.run);
+      outcome = Advance(stepper, cycles, engine, kept);
     }
+    counted += outcome.counted;
+    if (outcome.stop != EngineStop::Paused) break;
   }
   r.ending = StopName(outcome.stop);
+  path.run.descriptions = std::move(kept.descriptions);
+  path.run.repeatStep = outcome.repeatStep;
+  path.run.earlierStep = outcome.earlierStep;
+  path.changes = std::move(kept.changes);
+  return path;
+}
+
+// Each way a run goes on by itself, by its stepper, cycle check and calls: the session's
+// automatic mode (a step a call) and run to the end (whole and in slices) over Step with the
+// remembered configurations, the whole run over the table with Brent's check, and the other
+// pairings, which the rules must not tell apart.
+struct Path {
+  const char* name;
+  CycleRule cycles;
+  std::function<PathRun(const DifferentialCase&, const RunRules&, std::mt19937&)> run;
+};
+
+template <typename Stepper>
+Path Remembered(const char* name, std::function<std::uint32_t(std::mt19937&)> budget) {
+  const auto run = [budget](const DifferentialCase& c, const RunRules& rules, std::mt19937& random) {
+    return RunInCalls<Stepper>(c, rules, [&] { return budget(random); },
+                               [](CycleMemory& memory) { return RememberedCycles(&memory, true); });
+  };
+  return {name, CycleRule::FirstRepeat, run};
+}
+
+template <typename Stepper, typename Cycles>
+Path WholeCall(const char* name, CycleRule rule) {
+  return {name, rule, [](const DifferentialCase& c, const RunRules& rules, std::mt19937&) {
+            return RunInCalls<Stepper>(c, rules, [] { return std::numeric_limits<std::uint32_t>::max(); },
+                                       [](CycleMemory&) { return Cycles(); });
+          }};
+}
+
+const std::uint32_t kWhole = std::numeric_limits<std::uint32_t>::max();
+
+std::vector<Path> Paths() {
+  return {
+      Remembered<DefinitionStepper>("automatic mode", [](std::mt19937&) { return 1u; }),
+      Remembered<DefinitionStepper>("to the end", [](std::mt19937&) { return kWhole; }),
+      Remembered<DefinitionStepper>("to the end in slices", [](std::mt19937& r) { return 1 + r() % 7; }),
+      WholeCall<TableStepper, BrentCycleCheck<TableStepper>>("the whole run over the table", CycleRule::Brent),
+      WholeCall<TableStepper, NoCycleCheck>("the table without a cycle check", CycleRule::None),
+      Remembered<TableStepper>("the table, remembered, in slices", [](std::mt19937& r) { return 1 + r() % 7; }),
+      WholeCall<DefinitionStepper, BrentCycleCheck<DefinitionStepper>>("Step with Brent's check", CycleRule::Brent),
+      WholeCall<DefinitionStepper, NoCycleCheck>("Step without a cycle check", CycleRule::None),
+  };
+}
+
+// Empty when the path does what the rules do, step by step; otherwise what differs.
+std::string Difference(const Path& path, const DifferentialCase& c, RunRules rules, std::mt19937& random) {
+  rules.cycles = path.cycles;
+  const RuleRun ref = RunByTheRules(c, rules);
+  const PathRun got = path.run(c, rules, random);
+  const EngineResult& r = got.run.result;
   if (!(r == ref.result)) {
-    return "one at a time " + std::to_string(oneAtATime) + ": " + r.ending + " after " +
-           std::to_string(r.run.stepCount) + ", by the rules " + ref.result.ending + " after " +
-           std::to_string(ref.result.run.stepCount);
+    return r.ending + " after " + std::to_string(r.run.stepCount) + ", by the rules " + ref.result.ending +
+           " after " + std::to_string(ref.result.run.stepCount);
   }
-  if (outcome.stop == EngineStop::Cycle &&
-      (outcome.repeatStep != ref.repeatStep || outcome.earlierStep != ref.earlierStep)) {
-    return "another cycle";
+  if (got.run.repeatStep != ref.repeatStep || got.run.earlierStep != ref.earlierStep) {
+    return "another cycle: " + std::to_string(got.run.repeatStep) + " as " + std::to_string(got.run.earlierStep);
   }
-  if (kept.steps.size() != ref.descriptions.size()) return "another number of steps handed over";
-  for (std::size_t k = 0; k < kept.steps.size(); ++k) {
-    if (kept.steps[k].description != ref.descriptions[k]) return "step " + std::to_string(k) + " differs";
-  }
+  if (got.run.descriptions != ref.descriptions) return "other steps handed over";
+  if (got.changes.empty()) return "";
   // Every step handed over can be taken back, down to the start.
-  for (auto step = kept.steps.rbegin(); step != kept.steps.rend(); ++step) UndoStep(r.tape, r.run, step->change);
-  if (r.tape.cells != startTape.cells || r.tape.head != startTape.head || r.run.currentState != startRun.currentState ||
-      r.run.stepCount != startRun.stepCount) {
+  Tape tape = r.tape;
+  RunState run = r.run;
+  for (auto change = got.changes.rbegin(); change != got.changes.rend(); ++change) UndoStep(tape, run, *change);
+  Tape startTape;
+  RunState startRun;
+  StartFresh(c, startTape, startRun);
+  if (tape.cells != startTape.cells || tape.head != startTape.head || run.currentState != startRun.currentState ||
+      run.stepCount != startRun.stepCount) {
     return "the steps handed over do not lead back to the start";
   }
   return "";
 }
 
-TEST(RunEngine, AgreesWithStepByTheRulesOnRandomMachinesBreakpointsAndLimits) {
+TEST(RunEngine, EveryPathAgreesWithStepByTheRulesOnRandomMachinesBreakpointsAndLimits) {
+  const std::vector<Path> paths = Paths();
   std::mt19937 random(20261216);
-  std::map<std::string, int> endings;
+  std::map<std::string, std::map<std::string, int>> endings;
   for (int k = 0; k < 1500; ++k) {
-    std::string bytes(400, '\0');
+    std::string bytes(1000, '\0');  // enough for every cell
     for (char& b : bytes) b = static_cast<char>(random());
-    const DifferentialCase c = CaseFromBytes(bytes);
-    Rules rules{};
+    const DifferentialCase c = CaseFromBytes(bytes, k % 2 == 1);
+    RunRules rules;
     rules.countedLimit = random() % 4 == 0 ? random() % 8 : 2000;
-    rules.stopAtCycle = random() % 4 != 0;
     rules.firstToo = random() % 2 == 0;
     if (random() % 2 == 0) {
       for (int marks = 1 + random() % 8; marks > 0; --marks) {
         rules.breakpoints[1 + random() % kMaxStates][1 + random() % kMaxSymbols] = true;
       }
     }
-    for (const bool oneAtATime : {false, true}) {
-      ASSERT_EQ(Difference(c, rules, oneAtATime), "") << "machine " << k;
+    for (const Path& path : paths) {
+      ASSERT_EQ(Difference(path, c, rules, random), "") << path.name << ", machine " << k;
+      RunRules counted = rules;
+      counted.cycles = path.cycles;
+      ++endings[path.name][RunByTheRules(c, counted).result.ending];
     }
-    ++endings[RunByTheRules(c, rules).result.ending];
   }
-  // The sample reaches every ending, so each rule above was compared.
-  for (const char* ending : {"halted", "undefined", "aborted", "cycle", "limit", "breakpoint"}) {
-    EXPECT_GT(endings[ending], 10) << ending << " " << endings[ending];
+  // The sample reaches every ending on every path, so each rule above was compared.
+  for (const Path& path : paths) {
+    for (const char* ending : {"halted", "undefined", "aborted", "limit", "breakpoint"}) {
+      EXPECT_GT(endings[path.name][ending], 10) << path.name << ": " << ending;
+    }
+    if (path.cycles != CycleRule::None) {
+      EXPECT_GT(endings[path.name]["cycle"], 10) << path.name;
+    }
   }
 }
 
@@ -186,36 +209,36 @@ TEST(RunEngine, ResumedRunsFindACycleThatBeganBeforeThem) {
   RunState run;
   run.currentState = 'p';
   CycleMemory memory;
-  memory.Remember(tape, run);
   KeptSteps kept;
   EngineRules rules;
-  rules.memory = &memory;
-  rules.stopAtCycle = true;
   rules.stepBudget = 1;
   std::vector<std::string> stops;
-  for (int call = 0; call < 6; ++call) stops.push_back(StopName(AdvanceRun(machine, tape, run, rules, kept).stop));
+  for (int call = 0; call < 6; ++call) {
+    DefinitionStepper stepper(machine, tape, run);
+    RememberedCycles cycles(&memory, true);
+    stops.push_back(StopName(Advance(stepper, cycles, rules, kept).stop));
+  }
   // On the 0 at 1, on the 1 at 2, on the 0 at 1 again: the configuration of step 0 at step 2.
   EXPECT_EQ(stops, (std::vector<std::string>{"paused", "cycle", "cycle", "cycle", "cycle", "cycle"}));
   EXPECT_EQ(run.stepCount, 2u);
-  EXPECT_EQ(kept.steps.size(), 2u) << "a run going round makes no step more";
+  EXPECT_EQ(kept.descriptions.size(), 2u) << "a run going round makes no step more";
 }
 
 TEST(CycleMemory, ForgetsOnlyAConfigurationFirstReachedAtTheStepTakenBack) {
   Tape tape = testing::TapeOf("<0>", 1);
   RunState run;
   run.currentState = 'p';
+  const Configuration at = ConfigurationOf(tape, run);
   CycleMemory memory;
-  memory.Remember(tape, run);  // step 0
-  run.stepCount = 4;
-  EXPECT_EQ(memory.EarlierStep(tape, run), std::optional<std::uint32_t>(0));
-  memory.Forget(tape, run);  // reached at 0, not at 4: kept
-  EXPECT_EQ(memory.EarlierStep(tape, run), std::optional<std::uint32_t>(0));
-  run.stepCount = 0;
-  EXPECT_EQ(memory.EarlierStep(tape, run), std::nullopt) << "not earlier than itself";
-  memory.Forget(tape, run);
-  run.stepCount = 4;
-  EXPECT_EQ(memory.EarlierStep(tape, run), std::nullopt);
+  EXPECT_EQ(memory.Visit(at, 0), std::nullopt) << "first seen, remembered at 0";
+  EXPECT_EQ(memory.Visit(at, 0), std::nullopt) << "not earlier than itself";
+  EXPECT_EQ(memory.Visit(at, 4), std::optional<std::uint32_t>(0));
+  memory.Forget(at, 4);  // reached at 0, not at 4: kept
+  EXPECT_EQ(memory.Visit(at, 4), std::optional<std::uint32_t>(0));
+  memory.Forget(at, 0);
   EXPECT_EQ(memory.size(), 0u);
+  EXPECT_EQ(memory.Visit(at, 4), std::nullopt) << "forgotten, remembered again at 4";
+  EXPECT_EQ(memory.Visit(at, 6), std::optional<std::uint32_t>(4));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace mtsim {
 namespace {
 
 using testing::CaseFromBytes;
+using testing::CycleRule;
 using testing::DifferentialCase;
 using testing::MakeMachine;
 using testing::TapeOf;
@@ -103,16 +104,16 @@ WindowRun RunAsTheWindow(const DifferentialCase& c, std::uint32_t maxSteps) {
 }
 
 // Random machines: a run that ends by itself gives the window's lines, tape, run record,
-// report and recorded case; one that does not is a cycle or reaches the limit after the
-// window's own lines.
+// report and recorded case; one that does not is a cycle where Brent's rule finds it, or reaches
+// the limit, after the window's own lines.
 TEST(RunWholeInput, EndsAsTheWindowsRunWithItsTraceAndReport) {
   std::mt19937 random(20261216);
   std::map<RunVerdict, int> seen;
   constexpr std::uint32_t kLimit = 2000;
   for (int k = 0; k < 2000; ++k) {
-    std::string bytes(400, '\0');
+    std::string bytes(1000, '\0');
     for (char& b : bytes) b = static_cast<char>(random());
-    DifferentialCase c = CaseFromBytes(bytes);
+    DifferentialCase c = CaseFromBytes(bytes, k % 2 == 1);
     if (c.input.size() < 2) c.input += '>';
     const WindowRun window = RunAsTheWindow(c, kLimit);
 
@@ -137,6 +138,15 @@ TEST(RunWholeInput, EndsAsTheWindowsRunWithItsTraceAndReport) {
     if (traced.ending == RunEnding::Cycle || traced.ending == RunEnding::StepLimit) {
       EXPECT_EQ(window.ending, StepResult::Stepped) << "the window's run goes on";
       EXPECT_EQ(cases.caseCount, 0);
+      testing::RunRules rules;
+      rules.countedLimit = kLimit;
+      rules.cycles = CycleRule::Brent;
+      const testing::RuleRun ref = testing::RunByTheRules(c, rules);
+      EXPECT_EQ(ref.result.ending, traced.ending == RunEnding::Cycle ? "cycle" : "limit");
+      EXPECT_EQ(traced.run.stepCount, ref.result.run.stepCount);
+      EXPECT_EQ(traced.tape.cells, ref.result.tape.cells);
+      EXPECT_EQ(traced.tape.head, ref.result.tape.head);
+      EXPECT_EQ(traced.run.currentState, ref.result.run.currentState);
       continue;
     }
     EXPECT_EQ(lines, window.lines);
@@ -166,7 +176,7 @@ TEST(RunWholeInput, EndsAsTheWindowsRunWithItsTraceAndReport) {
                                   : RunVerdict::Rejects);
   }
   for (const RunVerdict verdict :
-       {RunVerdict::Accepts, RunVerdict::Rejects, RunVerdict::Aborts, RunVerdict::Loops}) {
+       {RunVerdict::Accepts, RunVerdict::Rejects, RunVerdict::Aborts, RunVerdict::Loops, RunVerdict::Limit}) {
     EXPECT_GT(seen[verdict], 10) << static_cast<int>(verdict);
   }
 }

@@ -6,13 +6,16 @@
 
 #include <functional>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "files/file_test_support.h"
 #include "files/machine_file.h"
+#include "model/differential.h"
 #include "model/machine_fixture.h"
+#include "model/whole_run.h"
 #include "text/texts.h"
 
 namespace mtsim {
@@ -183,6 +186,29 @@ TEST_F(SessionTest, ANewRunStartsWithOneLitCell) {
     recorder.Take();
     ASSERT_EQ(session.Start(), Session::Refusal::None) << c.how;
     EXPECT_EQ(recorder.Take(), c.onStart) << c.how;
+  }
+}
+
+// A diagram marks the current state while a run is under way and while the cell an aborted run
+// left yellow is lit; an ended run stays under way.
+TEST_F(SessionTest, TheCurrentStateIsShownWhileARunOrItsYellowCellIs) {
+  StartWith({Walker("Caminante")}, "Caminante");
+  const struct {
+    const char* road;
+    std::function<void(Session&)> command;
+    bool shown;
+  } rows[] = {
+      {"loaded", [](Session&) {}, false},
+      {"input loaded", [](Session& s) { s.LoadInput("<01>", true); }, false},
+      {"started", [](Session& s) { s.Start(); }, true},
+      {"aborted", [](Session& s) { s.Abort(); }, true},
+      {"another input", [](Session& s) { s.LoadInput("<1>", true); }, true},
+      {"ended", [](Session& s) { s.Start(); s.RunToEnd(); }, true},
+      {"closed", [](Session& s) { s.CloseMachine(true); }, false},
+  };
+  for (const auto& row : rows) {
+    row.command(session);
+    EXPECT_EQ(session.currentStateShown(), row.shown) << row.road;
   }
 }
 
@@ -588,6 +614,27 @@ TEST_F(SessionTest, TheRunToTheEndStopsWhereAConfigurationComesBack) {
   EXPECT_EQ(session.Abort(), Session::Refusal::None);
 }
 
+// A long run keeps only its latest steps; a configuration of those it keeps is still one the run
+// can come back to, also within the command during which the oldest steps went.
+TEST_F(SessionTest, TheCycleCheckKeepsTheStepsThatCanStillBeTakenBack) {
+  MachineDefinition machine = Shuttle();
+  machine.initialState = 'q';
+  ASSERT_TRUE(WriteMachineFile('B', folder.path(), machine, InputString{}));
+  for (const std::size_t limit : {std::size_t{2}, std::size_t{3}, std::size_t{4}, Session::kHistoryLimit}) {
+    SCOPED_TRACE("history of " + std::to_string(limit) + " steps");
+    Session small(folder.path(), limit);
+    small.StartUp();
+    ASSERT_TRUE(small.LoadFromCatalogue(0));
+    ASSERT_EQ(small.LoadInput("<0011>", true), Session::InputLoad::Loaded);
+    ASSERT_EQ(small.Start(), Session::Refusal::None);
+    const Session::FullRun run = small.RunToEnd();
+    EXPECT_EQ(run.end, Session::FullRunEnd::Cycle);
+    EXPECT_EQ(run.repeatStep, 3u);
+    EXPECT_EQ(run.earlierStep, 1u);
+    EXPECT_LE(small.stepsToTakeBack(), limit);
+  }
+}
+
 // Automatic mode, driven tick by tick, from where the run stands; the report of the tick that
 // stopped it.
 StepReport TickUntilStopped(Session& session) {
@@ -871,6 +918,206 @@ TEST_F(SessionTest, BreakpointsStopAutomaticModeAndTheFullRunBeforeTheMarkedTran
   ASSERT_TRUE(session.ToggleBreakpoint(readingOne));
   session.CloseMachine(true);
   EXPECT_FALSE(session.IsBreakpoint(readingOne)) << "marks go with the machine";
+}
+
+// --- the runs that go on by themselves, against Step by the rules ---------------------------------
+
+// Where a road left the session's run, in the reference's words.
+struct RoadEnd {
+  std::string ending;
+  std::uint32_t repeatStep = 0, earlierStep = 0;
+  StepChange last;  // what the last step reported changed
+};
+
+std::string EndingOf(const Session::FullRun& run) {
+  switch (run.end) {
+    case Session::FullRunEnd::Ended: return run.last.result == StepResult::Halted ? "halted" : "undefined";
+    case Session::FullRunEnd::Aborted: return "aborted";
+    case Session::FullRunEnd::Breakpoint: return "breakpoint";
+    case Session::FullRunEnd::Cycle: return "cycle";
+    case Session::FullRunEnd::Limit: return "limit";
+    case Session::FullRunEnd::Paused: break;
+  }
+  return "paused";
+}
+
+RoadEnd EndOf(const Session::FullRun& run) {
+  return {EndingOf(run), run.repeatStep, run.earlierStep, run.last.change};
+}
+
+// Automatic mode from the start: entering it makes the first step whatever it is, then the timer
+// steps (the interval is 0) until the run stops, or until `guard` steps when the rules say the
+// run is still going there.
+RoadEnd Automatic(Session& session, std::uint32_t guard, bool goesOn) {
+  const StepReport first = session.ToggleAutomatic().step;
+  StepReport last = first;
+  while (session.run().automatic && !(goesOn && session.run().stepCount >= guard)) {
+    if (std::optional<StepReport> tick = session.Tick()) last = *tick;
+  }
+  RoadEnd end{"stepped", 0, 0, last.change};
+  if (session.run().automatic) {
+    end.ending = "limit";
+  } else if (last.breakpoint) {
+    end.ending = "breakpoint";
+  } else if (last.cycle) {
+    end = {"cycle", last.cycle->repeatStep, last.cycle->earlierStep, last.change};
+  } else if (last.result != StepResult::Stepped) {
+    end.ending = last.result == StepResult::Halted         ? "halted"
+                 : last.result == StepResult::UndefinedEnd ? "undefined"
+                                                           : "aborted";
+  }
+  return end;
+}
+
+// "Hasta el final" a slice of at most 1 to 7 steps at a time, as a view that stays in hand.
+RoadEnd ToTheEndInSlices(Session& session, std::mt19937& random) {
+  Session::FullRunSlice slice;
+  for (;;) {
+    slice.budget = 1 + random() % 7;
+    const Session::FullRun run = session.RunToEnd(slice);
+    if (run.end != Session::FullRunEnd::Paused) return EndOf(run);
+    slice.countedBefore += run.counted;
+    slice.resumed = true;
+  }
+}
+
+// Every road a view takes to run on by itself, from "Inicia proceso" with marked transitions and
+// a step limit, ends where the rules stepped out with Step end, with the tape, the state, the
+// step and the lines of the list that they give; a cycle is reported with the same two steps.
+TEST_F(SessionTest, RunsThatGoOnByThemselvesFollowTheRulesOnRandomMachines) {
+  constexpr std::uint32_t kGuard = 3000;  // automatic mode is not limited: where the test stops
+  struct Road {
+    const char* name;
+    bool limited;  // by the step limit of the parameters
+    std::function<RoadEnd(Session&, std::mt19937&, bool goesOn)> drive;
+  };
+  const std::vector<Road> roads = {
+      {"automatic mode", false, [&](Session& s, std::mt19937&, bool goesOn) { return Automatic(s, kGuard, goesOn); }},
+      {"to the end", true, [](Session& s, std::mt19937&, bool) { return EndOf(s.RunToEnd()); }},
+      {"to the end in slices", true,
+       [](Session& s, std::mt19937& random, bool) { return ToTheEndInSlices(s, random); }},
+  };
+  session.StartUp();
+  std::mt19937 random(20270104);
+  std::map<std::string, int> endings;
+  int loaded = 0;
+  for (int k = 0; k < 400; ++k) {
+    std::string bytes(1000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    testing::DifferentialCase c = testing::CaseFromBytes(bytes, k % 4 != 0);
+    if (c.input.size() < 2) c.input += '>';  // "Inicia proceso" needs two characters
+    c.machine.name = "Azar";
+    session.CloseMachine(true);
+    ASSERT_TRUE(WriteMachineFile('B', folder.path(), c.machine, InputString{}));
+    session.ScanCatalogue();
+    if (!Load("Azar")) continue;
+    ++loaded;
+    c.machine = session.machine();  // as the file gives it back
+    testing::RunRules rules;
+    rules.countedLimit = random() % 4 == 0 ? random() % 8 : 2000;
+    ASSERT_TRUE(session.SaveParameters("0", std::to_string(rules.countedLimit)));
+    for (int marks = random() % 2 == 0 ? 1 + random() % 6 : 0; marks > 0; --marks) {
+      const GridPlace place{1 + static_cast<int>(random() % kMaxStates), 1 + static_cast<int>(random() % kMaxSymbols)};
+      if (session.CanMarkBreakpoint(place) && !session.IsBreakpoint(place)) {
+        ASSERT_TRUE(session.ToggleBreakpoint(place));
+        rules.breakpoints[place.row][place.column] = true;
+      }
+    }
+    rules.cycles = testing::CycleRule::FirstRepeat;
+    rules.firstToo = false;  // the first step of a command is made whatever it is
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + ", machine " + std::to_string(k));
+      testing::RunRules roadRules = rules;
+      if (!road.limited) roadRules.countedLimit = kGuard;
+      const testing::RuleRun ref = testing::RunByTheRules(c, roadRules);
+      ASSERT_EQ(session.LoadInput(c.input, true), Session::InputLoad::Loaded);
+      ASSERT_EQ(session.Start(), Session::Refusal::None);
+      const RoadEnd end = road.drive(session, random, ref.result.ending == "limit");
+      ++endings[end.ending];
+      EXPECT_EQ(end.ending, ref.result.ending);
+      EXPECT_EQ(end.repeatStep, ref.repeatStep);
+      EXPECT_EQ(end.earlierStep, ref.earlierStep);
+      EXPECT_EQ(session.run().stepCount, ref.result.run.stepCount);
+      EXPECT_EQ(session.run().currentState, ref.result.run.currentState);
+      EXPECT_EQ(session.tape().cells, ref.result.tape.cells);
+      EXPECT_EQ(session.tape().head, ref.result.tape.head);
+      // The list: the line of step 0, then one for each counted step (not the halting one).
+      const bool halted = ref.result.ending == "halted";
+      std::vector<std::string> lines(ref.descriptions.begin(), ref.descriptions.end() - halted);
+      lines.insert(lines.begin(), session.descriptions().front());
+      EXPECT_EQ(std::vector<std::string>(session.descriptions().begin(), session.descriptions().end()), lines);
+      if (end.ending == "halted") {
+        // The halting step as reported takes the run back to the list's last line.
+        Tape tape = session.tape();
+        RunState run = session.run();
+        EXPECT_TRUE(end.last.halting);
+        UndoStep(tape, run, end.last);
+        EXPECT_EQ(InstantaneousDescription(run, tape), session.descriptions().back());
+      }
+    }
+  }
+  EXPECT_GT(loaded, 350);
+  for (const char* ending : {"halted", "undefined", "aborted", "limit", "breakpoint", "cycle"}) {
+    EXPECT_GT(endings[ending], 10) << ending;
+  }
+}
+
+// "Hasta el final" without marks and the whole run of the command line end the same run alike:
+// the same step, tape and report for a run that ends or reaches the limit, and both find that a
+// run goes round (each where its cycle check sees it).
+TEST_F(SessionTest, TheRunToTheEndEndsAsTheWholeRunOfTheCommandLine) {
+  session.StartUp();
+  std::mt19937 random(20270105);
+  for (int k = 0; k < 200; ++k) {
+    std::string bytes(1000, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    testing::DifferentialCase c = testing::CaseFromBytes(bytes, k % 2 == 1);
+    if (c.input.size() < 2) c.input += '>';
+    c.machine.name = "Azar";
+    session.CloseMachine(true);
+    ASSERT_TRUE(WriteMachineFile('B', folder.path(), c.machine, InputString{}));
+    session.ScanCatalogue();
+    if (!Load("Azar")) continue;
+    const std::uint32_t limit = random() % 4 == 0 ? random() % 8 : 2000;
+    ASSERT_TRUE(session.SaveParameters("0", std::to_string(limit)));
+    ASSERT_EQ(session.LoadInput(c.input, true), Session::InputLoad::Loaded);
+    ASSERT_EQ(session.Start(), Session::Refusal::None);
+    const Session::FullRun run = session.RunToEnd();
+    TestCaseTable cases;
+    const WholeRun whole =
+        RunWholeInput(session.machine(), PrecomputeMachine(session.machine()), c.input, limit, cases);
+    SCOPED_TRACE("machine " + std::to_string(k));
+    const std::map<Session::FullRunEnd, RunVerdict> loops = {{Session::FullRunEnd::Cycle, RunVerdict::Loops},
+                                                             {Session::FullRunEnd::Limit, RunVerdict::Limit},
+                                                             {Session::FullRunEnd::Aborted, RunVerdict::Aborts}};
+    if (run.end == Session::FullRunEnd::Cycle) {
+      // Brent's check sees it as soon or later, possibly not before the limit.
+      if (whole.verdict == RunVerdict::Limit) {
+        EXPECT_EQ(whole.run.stepCount, limit);
+      } else {
+        EXPECT_EQ(whole.verdict, RunVerdict::Loops);
+      }
+      EXPECT_GE(whole.run.stepCount, run.repeatStep);
+      continue;
+    }
+    if (run.end == Session::FullRunEnd::Ended) {
+      const bool accepted = session.run().currentState == session.machine().finalState;
+      EXPECT_EQ(whole.verdict, accepted ? RunVerdict::Accepts : RunVerdict::Rejects);
+      EXPECT_EQ(whole.report.finalState, run.last.report.finalState);
+      EXPECT_EQ(whole.report.headAtEnd, run.last.report.headAtEnd);
+      EXPECT_EQ(whole.report.traversed, run.last.report.traversed);
+      EXPECT_EQ(whole.report.spatial, run.last.report.spatial);
+      EXPECT_EQ(whole.report.temporal, run.last.report.temporal);
+      EXPECT_EQ(whole.report.structural, run.last.report.structural);
+    } else {
+      ASSERT_EQ(loops.count(run.end), 1u);
+      EXPECT_EQ(whole.verdict, loops.at(run.end));
+    }
+    EXPECT_EQ(whole.run.stepCount, session.run().stepCount);
+    EXPECT_EQ(whole.run.currentState, session.run().currentState);
+    EXPECT_EQ(whole.tape.cells, session.tape().cells);
+    EXPECT_EQ(whole.tape.head, session.tape().head);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/fit.h"
+#include "design/form_design.h"
 #include "model/code_page.h"
 #include "model/machine_fixture.h"
 
@@ -126,6 +127,49 @@ TEST(Texts, CaptionsLoseTheirLeaders) {
       {"Nombre   de\tla máquina", "Nombre de la máquina"},
   };
   for (const auto& [designed, caption] : cases) EXPECT_EQ(text::CaptionOf(designed), caption) << designed;
+}
+
+// Every value and field the design captions, named as a reader hears it.
+TEST(Texts, ReaderCaptionsComeFromTheDesignedTitles) {
+  const struct {
+    const char* control;
+    std::string caption;
+    bool field;
+  } rows[] = {
+      {"Label3", "Estado actual", false},
+      {"Label50", "Condición", false},
+      {"Label37", "Estado final", false},
+      {"Label46", "Cantidad de casos", false},
+      {"Label70", "T(n)", false},
+      {"Button26", "Configura símbolo punto dec", false},
+      {"Button9", "Archivo datos entrada (Bin/Txt) (B / T)", false},
+      {"Edit29", "Cadena de Entrada", true},
+      {"Edit33", "Estado inicial", true},
+      {"Edit22", "Intervalo tiempo modo \"auto\"", true},
+      {"Edit36", "n", true},
+      {"ListBox2", "Selección de Máquinas", true},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(text::ReaderCaptionOf(row.control), row.caption) << row.control;
+    EXPECT_EQ(IsReaderField(row.control), row.field) << row.control;
+  }
+  // Controls the design gives no title: a name of their own, or none.
+  for (const char* control : {"Label1", "Button4", "ListBox1", "GroupBox1"}) {
+    EXPECT_EQ(text::ReaderCaptionOf(control), "") << control;
+  }
+}
+
+TEST(Texts, WhatTheCommandsSay) {
+  RunCommands commands;
+  EXPECT_EQ(text::AutomaticCommandCaption(commands), "Automático");
+  commands.leavesAutomatic = true;
+  EXPECT_EQ(text::AutomaticCommandCaption(commands), "Manual");
+  EXPECT_EQ(text::StoreRefusedMessage("un archivo de texto no puede guardar ';'"),
+            "Máquina NO pudo ser resguardada: un archivo de texto no puede guardar ';'");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::Fitted, 4), "");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::NotFourCases, 2), "Hay 2 casos y son necesarios 4");
+  EXPECT_EQ(text::FitRefusalMessage(Session::FitOutcome::RepeatedSizes, 4),
+            "Calculo de complejidad suspendido - registros repetidos");
 }
 
 TEST(Texts, ReportAndVerdictWords) {

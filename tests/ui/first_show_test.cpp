@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "harness.h"
-#include "ui/window_access.h"
+#include "text/texts.h"
 
 using namespace mtsim;
 using namespace mtsim::testing;
@@ -112,10 +112,9 @@ QStringList BuiltWholeFaults(const QWidget& window) {
                   .arg(chain.value(at), designed.value(at));
   }
   for (const ReaderCaption& caption : kReaderCaptions) {
-    const ControlKind kind = FormDesign()[DesignIndex(caption.control)].kind;
-    if (kind != ControlKind::LineEdit && kind != ControlKind::ListBox) continue;
+    if (!IsReaderField(caption.control)) continue;
     const auto* field = window.findChild<QWidget*>(QString::fromUtf8(caption.control));
-    const QString name = QString::fromUtf8(ReaderCaptionOf(caption.control));
+    const QString name = QString::fromUtf8(text::ReaderCaptionOf(caption.control));
     if (!field || field->accessibleName() != name) {
       faults << QStringLiteral("%1 not named \"%2\"").arg(QString::fromUtf8(caption.control), name);
     }

@@ -9,6 +9,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -645,6 +646,159 @@ class PageTest(unittest.TestCase):
         self.assertTrue(label("Edit40").endswith(", transición actual"), label("Edit40"))
         self.assertEqual(self.driver.execute_script("return document.getElementById('anuncios').textContent"),
                          self.roads[0]["screens"][0]["lines"][0])
+
+    def start_palindrome(self):
+        """A fresh page with the palindrome machine started on its stored input; the desktop's road."""
+        self.open(SINGLE.as_uri())
+        self.load_machine("Palindromo")
+        self.press("Button21")
+        self.press("Button23")
+        self.press("Button4")
+        return next(road for road in self.roads if road["machine"] == "Palindromo")
+
+    def test_fields_and_values_are_named_by_the_titles_the_design_gives_them(self):
+        # As the desktop names them: a field by its title alone, a value with the value it shows.
+        road = self.start_palindrome()
+        self.run_js("const win = window.mtsimPage.win; win.guard(() => win.runToEnd()); return await window.mtsimSettle();")
+        report = road["report"]
+        rows = [
+            ("Edit29", "Cadena de Entrada"), ("Edit30", "Alfabeto Estados"), ("Edit31", "Alfabeto de Cinta"),
+            ("Edit33", "Estado inicial"), ("Edit34", "Estado final"), ("Edit32", "Nombre"), ("Edit38", "Objetivo"),
+            ("Edit22", 'Intervalo tiempo modo "auto"'), ("Edit23", "Cantidad máxima intervalos"), ("Edit36", "n"),
+            ("ListBox2", "Selección de Máquinas"),
+            ("Label37", f"Estado final: {report['finalState']}"), ("Label38", f"Posición de cabezal: {report['head']}"),
+            ("Label39", f"Cadena de entrada: {report['traversal']}"),
+            ("Label42", f"Complejidad Estructural: {report['structural']}"),
+            ("Label41", f"Complejidad Espacial: {report['spatial']}"),
+            ("Label40", f"Complejidad Temporal: {report['temporal']}"),
+            ("Label46", "Cantidad de casos: 1"), ("Label70", "T(n): 0000"), ("Label50", "Condición: Disponible"),
+        ]
+        for control, name in rows:
+            with self.subTest(control=control):
+                self.assertEqual(self.driver.execute_script(
+                    "return document.getElementById(arguments[0]).getAttribute('aria-label')", control), name)
+
+    def define_machine(self, cells, description=None):
+        """A new machine from "Completa de ejemplo" (states pqrstu, symbols 1234><), with another
+        description when given and these cells, then "Confirma": the boxes it shows."""
+        self.press("Button20")
+        self.press("Button18")
+        if description is not None:
+            self.driver.execute_script("document.getElementById('Edit38').value = arguments[0];", description)
+        self.assertEqual(self.press("Button25"), [])
+        for (r, c), text in cells.items():
+            self.driver.execute_script("window.mtsimPage.win.setGridCell(arguments[0], arguments[1], arguments[2]);",
+                                       r, c, text)
+        return self.press("Button29")
+
+    def run_commands(self):
+        """The run commands as the page shows them, checked against the session's: enabled
+        "Inicia", "Próximo", the third and "Aborta", the third's caption, the cover."""
+        shown = self.driver.execute_script(
+            "const e = (id) => document.getElementById(id);"
+            "return [!e('Button4').disabled, !e('Button1').disabled, !e('Button2').disabled, !e('Button3').disabled,"
+            " e('Button2').textContent, !e('Panel1').hidden];")
+        told = self.driver.execute_script(
+            "const c = window.mtsimPage.session.runCommands();"
+            "return [c.start, c.next, c.automatic, c.abort, c.automaticCaption, c.covered];")
+        self.assertEqual(shown, told)
+        return tuple(shown)
+
+    def test_the_run_commands_follow_the_sessions_phase_to_a_cycle_in_automatic_mode(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        # p reads 1 and moves right, q reads > and moves back: the run goes round for ever.
+        self.assertEqual(self.define_machine({(1, 1): "q, 1, D", (2, 5): "p, >, I"}), ["Máquina resguardada OK"])
+        self.press("Button8")
+        self.driver.execute_script("document.getElementById('Edit22').value = '0';")
+        self.press("Button10")
+        win = "const win = window.mtsimPage.win;"
+        until_a_box = ("for (let k = 0; k < 250 && !document.querySelector('.veil'); k++) {"
+                       " await new Promise((r) => setTimeout(r, 20)); } return await window.mtsimSettle();")
+        cycle = r"CUIDADO: La máquina repite en el paso (\d+) la configuración del paso \d+ y no se detendrá"
+
+        def load_input():
+            self.press("Button21")
+            self.driver.execute_script("document.getElementById('Edit29').value = '<1>';")
+            return self.press("Button23")
+
+        # What is done, what it tells, and then Inicia, Próximo, the third, Aborta, its caption, the cover.
+        on_by_hand = (False, True, True, True, "Automático", False)
+        rows = [
+            ("defined", lambda: [], None, (True, True, True, True, "Automático", True)),
+            ("input loaded", load_input, None, (True, False, False, False, "Automático", False)),
+            ("started", lambda: self.press("Button4"), None, (False, True, False, True, "Automático", False)),
+            ("a step by hand", lambda: self.press("Button1"), None, on_by_hand),
+            ("automatic", lambda: self.press("Button2"), None, (False, False, True, True, "Manual", False)),
+            ("the timer finds the cycle", lambda: self.run_js(until_a_box), cycle, on_by_hand),
+            ("a step back", lambda: self.run_js(win + "win.guard(() => win.stepBack()); return await window.mtsimSettle();"),
+             None, on_by_hand),
+            ("the run to the end finds it too",
+             lambda: self.run_js(win + "win.guard(() => win.runToEnd()); return await window.mtsimSettle();"), cycle,
+             on_by_hand),
+        ]
+        for road, command, told, expected in rows:
+            with self.subTest(road=road):
+                boxes = command()
+                if told is None:
+                    self.assertEqual(boxes, [])
+                else:
+                    self.assertEqual(len(boxes), 1, boxes)
+                    self.assertRegex(boxes[0], told)
+                    # The configuration of the step on show is the earlier one's.
+                    self.assertEqual(re.match(told, boxes[0]).group(1), self.driver.execute_script(
+                        "return document.getElementById('Label4').textContent"))
+                    self.assertEqual(self.driver.execute_script("return document.getElementById('Label50').textContent"),
+                                     "En ciclo")
+                self.assertEqual(self.run_commands(), expected)
+
+    def test_a_machine_the_output_kind_cannot_hold_is_not_stored_and_the_reason_is_told(self):
+        self.open(SINGLE.as_uri())
+        self.press("Button14")
+        self.press("Button8")
+        for _ in range(3):
+            if self.driver.execute_script("return document.getElementById('Button17').textContent") == "T":
+                break
+            self.press("Button17")
+        self.press("Button10")
+        self.assertEqual(self.driver.execute_script("return window.mtsimPage.session.view().parameters.outputKind"), "T")
+        self.assertEqual(self.define_machine({(1, 1): "q, 1, D"}, description="uno; dos"),
+                         ["Máquina NO pudo ser resguardada: un archivo de texto no puede guardar ';' en el "
+                          "comentario, que allí termina el comentario"])
+        self.assertFalse(self.driver.execute_script("return window.mtsimPage.storage.exists('/trabajo/VedOD-Ejemplo_007.txt')"))
+
+    def test_the_help_leaves_the_runs_lines_as_they_were(self):
+        road = self.start_palindrome()
+        self.press("Button1")
+        self.press("Button1")
+        lines = lambda: self.driver.execute_script("return window.mtsimPage.win.allListLines()")
+        run = road["screens"][2]["lines"]
+        self.assertEqual(lines(), run)
+        help_lines = (EXAMPLES / "RE_Duvodizid_Ayuda.txt").read_bytes().decode("cp1252").splitlines()
+        self.press("Button12")
+        self.assertEqual(lines(), help_lines)
+        # A step taken back under the help leaves the help whole; the steps after it follow it.
+        self.run_js("const win = window.mtsimPage.win; win.guard(() => win.stepBack()); return await window.mtsimSettle();")
+        self.assertEqual(lines(), help_lines)
+        self.press("Button1")
+        self.assertEqual(lines(), help_lines + run[-1:])
+        self.press("Button12")
+        self.assertEqual(lines(), run)
+
+    def test_closing_the_machine_closes_its_report_and_another_machine_forgets_the_cases(self):
+        self.start_palindrome()
+        self.run_js("const win = window.mtsimPage.win; win.guard(() => win.runToEnd()); return await window.mtsimSettle();")
+        text = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').textContent")
+        hidden = lambda name: self.driver.execute_script(f"return document.getElementById('{name}').hidden")
+        self.assertFalse(hidden("GroupBox7"))
+        self.assertEqual(text("Label46"), "1")
+        self.press("Button30")
+        self.assertTrue(hidden("GroupBox7"))
+        self.assertTrue(hidden("GroupBox8"))
+        self.press("Button5")
+        self.run_js("const win = window.mtsimPage.win; win.selectCatalogueLine(arguments[0]);"
+                    "win.guard(() => win.ListBox2Click()); return await window.mtsimSettle();", self.line_of("Copia_unaria"))
+        self.assertEqual(text("Label46"), "X")
 
     # ------------------------------------------------------------------ the fit
     def test_calcula_reads_the_coefficients_with_the_decimal_symbol_and_the_browsers_separator(self):

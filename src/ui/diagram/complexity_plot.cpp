@@ -28,6 +28,12 @@ double NiceStep(double span, int parts) {
   return 10 * power;
 }
 
+// "Calcula: T(10) = 287": the value under the name of the command that gave it.
+QString CalculatedText(const QString& evaluation) {
+  constexpr const char* kCommand = kFormDesign[DesignIndex("Button15")].text;
+  return QString::fromUtf8(text::ValueName(kCommand, evaluation.toStdString()));
+}
+
 QString Number(double value) {
   return std::abs(value - std::round(value)) < 1e-9 ? QString::number(static_cast<long long>(std::round(value)))
                                                     : QString::number(value, 'g', 6);
@@ -55,7 +61,7 @@ ComplexityPicture ComplexityPicture::Of(const Session& session) {
 
 ComplexityPlot::ComplexityPlot(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ComplejidadVista"));
-  setAccessibleName(QStringLiteral("Complejidad temporal"));
+  setAccessibleName(QString::fromUtf8(text::kComplexityTitle));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
   setMinimumSize(360, 260);
@@ -68,7 +74,7 @@ void ComplexityPlot::Show(ComplexityPicture picture) {
   for (const auto& [n, T] : picture_.cases) description += QStringLiteral("Caso n = %1, T = %2. ").arg(Number(n), Number(T));
   if (picture_.cases.empty()) description = QStringLiteral("Sin casos de prueba registrados. ");
   if (!picture_.formula.isEmpty()) description += picture_.formula + QStringLiteral(". ");
-  if (!picture_.evaluationText.isEmpty()) description += QStringLiteral("Calcula: ") + picture_.evaluationText;
+  if (!picture_.evaluationText.isEmpty()) description += CalculatedText(picture_.evaluationText);
   setAccessibleDescription(description.trimmed());
   update();
 }
@@ -123,7 +129,7 @@ void ComplexityPlot::Paint(QPainter& painter, const QSizeF& size, const QPalette
   painter.setPen(colours.line);
   painter.setFont(title);
   painter.drawText(QRectF(0, 12, size.width(), QFontMetricsF(title).height()), Qt::AlignHCenter,
-                   picture.formula.isEmpty() ? QStringLiteral("T(n): se ajusta con 4 casos de prueba") : picture.formula);
+                   picture.formula.isEmpty() ? QString::fromUtf8(text::kCurveUnfitted) : picture.formula);
 
   // Axes, ticks and their units.
   painter.setFont(small);
@@ -149,12 +155,12 @@ void ComplexityPlot::Paint(QPainter& painter, const QSizeF& size, const QPalette
   painter.drawLine(at(0, tMin), at(0, tMax));
   if (tMin < 0) painter.drawLine(at(0, 0), at(nMax, 0));
   painter.drawText(QRectF(plot.left(), plot.bottom() + smallMetrics.height() + 6, plot.width(), smallMetrics.height()),
-                   Qt::AlignHCenter, QStringLiteral("n: tamaño de la entrada (símbolos)"));
+                   Qt::AlignHCenter, QString::fromUtf8(text::kSizeAxis));
   painter.save();
   painter.translate(12 + smallMetrics.ascent() / 2, plot.center().y());
   painter.rotate(-90);
   painter.drawText(QRectF(-plot.height() / 2, -smallMetrics.height() / 2, plot.height(), smallMetrics.height()),
-                   Qt::AlignCenter, QStringLiteral("T: tiempo (pasos)"));
+                   Qt::AlignCenter, QString::fromUtf8(text::kTimeAxis));
   painter.restore();
 
   if (picture.cubic) {
@@ -178,7 +184,7 @@ void ComplexityPlot::Paint(QPainter& painter, const QSizeF& size, const QPalette
     painter.drawEllipse(p, 4, 4);
     // Below and right of the point: a time that grows with n leaves that side clear.
     painter.drawText(QRectF(p.x() + 7, p.y() + 2, 200, smallMetrics.height()), Qt::AlignLeft,
-                     QStringLiteral("(%1, %2)").arg(Number(n), Number(T)));
+                     QString::fromStdString(text::CasePointLabel(static_cast<int>(n), static_cast<std::uint32_t>(T))));
   }
   if (picture.evaluation) {
     // The value "Calcula" gave, a yellow diamond as the grid marks what the run is doing.
@@ -188,15 +194,14 @@ void ComplexityPlot::Paint(QPainter& painter, const QSizeF& size, const QPalette
     painter.setBrush(QColor::fromRgb(kYellow));
     painter.drawPolygon(diamond, 4);
     painter.setPen(colours.line);
-    const QString text = QStringLiteral("Calcula: ") + picture.evaluationText;
+    const QString text = CalculatedText(picture.evaluationText);
     const double width = smallMetrics.horizontalAdvance(text) + 4;
     const double x = p.x() + 10 + width > size.width() ? p.x() - 10 - width : p.x() + 10;
     painter.drawText(QRectF(x, p.y() + 4, width, smallMetrics.height()), Qt::AlignLeft, text);
   }
   if (picture.cases.empty()) {
     painter.setPen(colours.line);
-    painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("Sin casos de prueba: cada corrida aceptada registra uno (n, T)"));
+    painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(text::kCurveWithoutCases));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "text/texts.h"
 #include "ui/diagram/diagram_engine.h"
 
 namespace {
@@ -149,7 +150,7 @@ extern "C" __attribute__((visibility("default"))) bool mtsim_diagram_write_svg(
   generator.setViewBox(QRect(QPoint(0, 0), size));
   // The generator writes its title as it is given, and a machine's description may hold '<' or '&'.
   generator.setTitle(title.toHtmlEscaped());
-  generator.setDescription(QStringLiteral("Diagrama de estados"));
+  generator.setDescription(QString::fromUtf8(mtsim::text::kDiagramCommand));
   QPainter painter;
   if (!painter.begin(&generator)) return false;
   paint(painter);

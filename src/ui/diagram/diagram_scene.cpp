@@ -126,9 +126,7 @@ bool DiagramScene::Shows(const MachineDefinition& machine) const {
 DiagramHighlight DiagramScene::HighlightOf(const Session& session) const {
   DiagramHighlight highlight;
   if (!session.machine().loaded) return highlight;
-  if (session.run().runStarted || session.highlightLit()) {
-    highlight.state = StateOfGraph(graph_, session.run().currentState);
-  }
+  if (session.currentStateShown()) highlight.state = StateOfGraph(graph_, session.run().currentState);
   const GridPlace place = session.highlight();
   if (session.highlightLit() && place.row >= 1 && place.row <= kMaxStates && place.column >= 1 &&
       place.column <= kMaxSymbols) {
@@ -166,11 +164,7 @@ QRectF DiagramScene::HighlightBounds(const DiagramHighlight& highlight) const {
 
 QString DiagramScene::StateName(int state, bool current) const {
   const GraphState& s = graph_.states.at(static_cast<std::size_t>(state));
-  QString name = QStringLiteral("Estado ") + FromCodePage(s.state);
-  if (s.initial) name += QStringLiteral(", inicial");
-  if (s.final) name += QStringLiteral(", final");
-  if (current) name += QStringLiteral(", actual");
-  return name;
+  return QString::fromUtf8(text::StateNodeName(text::Shown(s.state), s.initial, s.final, current));
 }
 
 QString DiagramScene::TransitionName(int edge, int transition, bool current, bool breakpoint) const {

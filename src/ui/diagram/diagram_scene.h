@@ -67,7 +67,7 @@ class DiagramScene {
   // "q, 1: q, 0, I, transición actual" (", punto de parada" for a marked one).
   QString StateName(int state, bool current) const;
   QString TransitionName(int edge, int transition, bool current, bool breakpoint) const;
-  // "1 / 0, I": read, write and move, as a label line shows it.
+  // "1 → 0, I": read, write and move, as a label line shows it.
   QString LineText(int edge, int transition) const;
 
   // Draws at scale 1 in the scene's coordinates: the parts that never change during a run, the

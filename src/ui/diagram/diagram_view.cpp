@@ -11,6 +11,8 @@
 #include <cmath>
 #include <tuple>
 
+#include "text/texts.h"
+
 namespace mtsim {
 namespace {
 
@@ -105,7 +107,7 @@ DiagramView::DiagramView(QWidget* parent) : QWidget(parent) {
   }();
   (void)installed;
   setObjectName(QStringLiteral("DiagramaVista"));
-  setAccessibleName(QStringLiteral("Diagrama de estados"));
+  setAccessibleName(QString::fromUtf8(text::kDiagramCommand));
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Base);
   setFocusPolicy(Qt::NoFocus);

@@ -23,6 +23,7 @@
 
 #include "files/file_io.h"
 #include "session/session.h"
+#include "text/texts.h"
 #include "ui/diagram/complexity_plot.h"
 #include "ui/diagram/diagram_engine_loader.h"
 #include "ui/diagram/diagram_view.h"
@@ -58,7 +59,7 @@ QMargins MarginsOf(const QWidget& window) {
 DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, QWidget* parent)
     : QWidget(parent, Qt::Window), session_(session) {
   setObjectName(QStringLiteral("FormDiagrama"));
-  setWindowTitle(QStringLiteral("Diagrama de estados"));
+  setWindowTitle(QString::fromUtf8(text::kDiagramCommand));
   resize(640, 500);  // with a window manager's frame about as tall as the main window
 
   view_ = new DiagramView;
@@ -71,8 +72,8 @@ DiagramWindow::DiagramWindow(Session& session, SessionSignals& sessionSignals, Q
   plot_ = new ComplexityPlot;
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("DiagramaPestanas"));
-  tabs_->addTab(scroll_, QStringLiteral("Diagrama de estados"));
-  tabs_->addTab(plot_, QStringLiteral("Complejidad temporal"));
+  tabs_->addTab(scroll_, QString::fromUtf8(text::kDiagramCommand));
+  tabs_->addTab(plot_, QString::fromUtf8(text::kComplexityTitle));
   auto* layout = new QVBoxLayout(this);
   // No margin around the tabs: at 1366 x 768 the window then fits beside the main one.
   layout->setContentsMargins(0, 0, 0, 0);
@@ -270,8 +271,8 @@ QString DiagramWindow::SavePicture(const QString& requested) {
       throw std::runtime_error("no se pudo dibujar la imagen");
     }
   } else {
-    const QString title = diagram ? QStringLiteral("Diagrama de estados: ") + scene->title()
-                                  : QStringLiteral("Complejidad temporal: ") + QString::fromUtf8(session_.machine().name);
+    const QString title = QString::fromUtf8(diagram ? text::kDiagramCommand : text::kComplexityTitle) +
+                          QStringLiteral(": ") + (diagram ? scene->title() : QString::fromUtf8(session_.machine().name));
     if (!diagram::LoadedEngine().writeSvg(&bytes, size, title, paint)) {
       throw std::runtime_error("no se pudo dibujar la imagen");
     }
