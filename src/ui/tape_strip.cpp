@@ -27,9 +27,10 @@ QRect CellPlace(int k) {
   return QRect(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
 }
 
-// The cells between the strip's first and last at the window's first paint: the first cell as it
-// draws itself, on what the strip paints under it, copied to each place; every cell shows the same
-// until a command changes the tape, and the cells are built before any command runs.
+// The cells between the strip's first and last at the window's first paint: the first cell as the
+// strip draws it, its background with it, copied to each place (the same lies under them all);
+// every cell shows the same until a command changes the tape, and the cells are built before any
+// command runs.
 class TapePicture : public QWidget {
  public:
   TapePicture(QWidget* strip, QLineEdit* first) : QWidget(strip), first_(first) {
@@ -39,8 +40,10 @@ class TapePicture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPixmap cell = PaintedUnder(parentWidget(), CellPlace(1), devicePixelRatioF());
-    first_->render(&cell, QPoint(), QRegion(), QWidget::RenderFlags());
+    const qreal ratio = devicePixelRatioF();
+    QPixmap cell(first_->size() * ratio);
+    cell.setDevicePixelRatio(ratio);
+    parentWidget()->render(&cell, QPoint(), QRegion(first_->geometry()));
     QPainter painter(this);
     for (int k = 1; k < kLastCell; ++k) painter.drawPixmap(CellPlace(k).topLeft() - pos(), cell);
   }
