@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QStyleFactory>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace mtsim {

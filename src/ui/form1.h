@@ -1,7 +1,8 @@
 // The main window of the simulator: a view of a session that the program's main owns, made of
 // parts that each show their own share of it (the tape strip, the transition grid, the
 // description list, the run's commands, the panels) and a keyboard and reader layer over them.
-// Every command passes through one seam, which catches the failure that ends it.
+// Every command passes through one seam, which catches the failure that ends it. What its first
+// paint does not show is built once that paint is done, or before the first command if sooner.
 #pragma once
 
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
@@ -68,12 +69,13 @@ class GridCellEdit : public QLineEdit {
   std::function<bool()> marked_;
 };
 
-// A field's palette: its parent's, with its own background and text colours, as SetFieldColours
-// gives a field.
-QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
-  palette.setColor(QPalette::Base, QColor::fromRgba(background));
-  palette.setColor(QPalette::Text, QColor::fromRgba(text));
-  return palette;
+// A picture of what widget paints of itself at place (its background and drawing, none of its
+// children), at the device pixel ratio given: a child painted on it shows as it would there.
+QPixmap PaintedUnder(QWidget* widget, const QRect& place, qreal ratio) {
+  QPixmap picture(place.size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  widget->render(&picture, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
+  return picture;
 }
 
 // The grid's blank cells as the window's first paint shows them, before the edit boxes are

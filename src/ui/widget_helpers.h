@@ -6,13 +6,11 @@
 #include <QListWidget>
 #include <QStringList>
 #include <QPalette>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <cmath>
 #include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace mtsim {
@@ -132,20 +130,22 @@ inline bool OnWholeDevicePixels(const QWidget& widget) {
   return ratio == std::floor(ratio);
 }
 
-// A picture of what widget paints of itself at place (its background and drawing, none of its
-// children), at the device pixel ratio given: a child painted on it shows as it would there.
-inline QPixmap PaintedUnder(QWidget* widget, const QRect& place, qreal ratio) {
-  QPixmap picture(place.size() * ratio);
-  picture.setDevicePixelRatio(ratio);
-  widget->render(&picture, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
-  return picture;
+// A field's palette: its parent's, with its own background and text colours.
+inline QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
+  palette.setColor(QPalette::Base, QColor::fromRgba(background));
+  palette.setColor(QPalette::Text, QColor::fromRgba(text));
+  return palette;
 }
 
 // A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
 // light text on it.
 inline void SetFieldColours(QWidget* field, QRgb background, QRgb text) {
-  SetColour(field, QPalette::Base, background);
-  SetColour(field, QPalette::Text, text);
+  const QPalette& shown = field->palette();
+  const auto fixed = [&shown](QPalette::ColorRole role, QRgb colour) {
+    return shown.isBrushSet(QPalette::Active, role) && shown.color(role).rgba() == colour;
+  };
+  if (fixed(QPalette::Base, background) && fixed(QPalette::Text, text)) return;
+  field->setPalette(FieldPalette(shown, background, text));
 }
 
 }  // namespace mtsim
