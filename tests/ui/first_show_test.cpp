@@ -5,7 +5,6 @@
 // panel opened for the first time, in each order the commands allow: its controls stand where
 // they are designed, sized to their texts, in their designed fonts and under their design names,
 // the same whatever was opened before, and the keyboard goes into the panel.
-#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
@@ -17,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <string_view>
 
 #include "harness.h"
@@ -68,13 +66,14 @@ QStringList DesignedOrder() {
 // picture of one cell stands for many), the grid's cells and headers and the tape's cells
 // between its first and last.
 QStringList NotInTheFirstPaint() {
+  const auto hidden = [](std::string_view panel) {
+    return std::find(kHiddenPanels.begin(), kHiddenPanels.end(), panel) != kHiddenPanels.end();
+  };
   QStringList rest;
   for (const ControlDesign& design : FormDesign()) {
-    const std::string_view name = design.name, parent = design.parent;
-    const auto hidden = [](std::string_view panel) {
-      return std::find(kHiddenPanels.begin(), kHiddenPanels.end(), panel) != kHiddenPanels.end();
-    };
-    if (hidden(name) || hidden(parent) || parent == "GroupBox5") rest << QString::fromUtf8(design.name);
+    if (hidden(design.name) || hidden(design.parent) || std::string_view(design.parent) == "GroupBox5") {
+      rest << QString::fromUtf8(design.name);
+    }
   }
   const qreal ratio = qApp->devicePixelRatio();
   if (ratio != std::floor(ratio)) return rest;
@@ -263,31 +262,32 @@ void FirstShowTest::firstPaintBuildsWhatItShows() {
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
+enum class RestComes { WithACommand, WithTheLoopNotShown, AfterTheFirstPaint };
+
 void FirstShowTest::restBuiltAsDesigned_data() {
-  QTest::addColumn<int>("way");
-  QTest::newRow("a command before the event loop runs") << 0;
-  QTest::newRow("the event loop, the window not shown") << 1;
-  QTest::newRow("the event loop after the first paint") << 2;
+  QTest::addColumn<RestComes>("way");
+  QTest::newRow("a command before the event loop runs") << RestComes::WithACommand;
+  QTest::newRow("the event loop, the window not shown") << RestComes::WithTheLoopNotShown;
+  QTest::newRow("the event loop after the first paint") << RestComes::AfterTheFirstPaint;
 }
 
 // However the rest comes, the window stands as built whole, and what the command asked for is
 // done.
 void FirstShowTest::restBuiltAsDesigned() {
-  QFETCH(int, way);
+  QFETCH(RestComes, way);
   QTemporaryDir folder;
   WindowOnFolder window(folder.path().toStdString());
   window.form.setDialogHook([](const DialogRequest&) { return true; });
-  auto* parameters = window.form.findChild<QPushButton*>(QStringLiteral("Button8"));
   switch (way) {
-    case 0:
-      parameters->click();
+    case RestComes::WithACommand:
+      window.form.findChild<QPushButton*>(QStringLiteral("Button8"))->click();  // "Parámetros"
       QVERIFY(window.form.findChild<QWidget*>(QStringLiteral("GroupBox6"))->isVisibleTo(&window.form));
       break;
-    case 1:
+    case RestComes::WithTheLoopNotShown:
       QCoreApplication::processEvents();
       QVERIFY(!window.form.isVisible());
       break;
-    case 2:
+    case RestComes::AfterTheFirstPaint:
       window.form.show();
       QTRY_VERIFY(window.form.findChild<QWidget*>(QStringLiteral("GroupBox6")));
       break;
