@@ -231,7 +231,19 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!watchingWindow_) {
     watchingWindow_ = true;
     windowHandle()->installEventFilter(this);
+    // A window the desktop does not expose at once (shown minimized) starts up all the same.
+    QTimer::singleShot(0, this, [this] { StartUpOnce(); });
   }
+}
+
+// Start-up runs once, before the window is first painted: its designed placeholder texts are never
+// seen.
+void TForm1::StartUpOnce() {
+  if (startupDone_) return;
+  startupDone_ = true;
+  startingUp_ = true;
+  seam_.Run([this] { StartUp(); });
+  startingUp_ = false;
 }
 
 // What the first paint does not show is built once the event loop comes round after it, so that
@@ -300,14 +312,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
-  // Start-up runs once, as the window is first exposed, right before its first paint: its
-  // designed placeholder texts are never seen.
-  if (watched == windowHandle() && event->type() == QEvent::Expose && !startupDone_ && windowHandle()->isExposed()) {
-    startupDone_ = true;
-    startingUp_ = true;
-    seam_.Run([this] { StartUp(); });
-    startingUp_ = false;
-  }
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) StartUpOnce();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -55,6 +55,7 @@ class TForm1 : public QWidget {
   struct Parts;
   void Build();
   void BuildRest();
+  void StartUpOnce();
   void StartUp();
   void ApplyOuterSize();
   void AfterEachCommand();
