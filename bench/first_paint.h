@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,8 +25,10 @@ class QuitOnFirstPaint : public QObject {
         std::printf("first-paint-ms %.3f\n", nanos / 1e6);
         std::fflush(stdout);
       }
-      // exit() ends the loop without the close request that quit() sends to the windows.
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      // exit() ends the loop without the close request that quit() sends to the windows, once the
+      // paint now under way is done: what a program leaves for the loop after its first paint
+      // (building what that paint did not show) is not part of its start-up.
+      QCoreApplication::exit(0);
     }
     return QObject::eventFilter(watched, event);
   }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "ui/widget_helpers.h"
 
@@ -69,7 +70,7 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
   QWidget* widget = nullptr;
   switch (design.kind) {
     case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(text, parent);
+      auto* box = new QGroupBox(parent);
       box->setAutoFillBackground(true);
       SetColour(box, QPalette::Window, design.background);
       SetColour(box, QPalette::WindowText, design.foreground);
@@ -85,7 +86,7 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
       break;
     }
     case ControlKind::LineEdit:
-      widget = new QLineEdit(text, parent);
+      widget = new QLineEdit(parent);
       break;
     case ControlKind::Button:
       widget = new QPushButton(text, parent);
@@ -116,6 +117,10 @@ QWidget* CreateControl(const ControlDesign& design, BuiltClass built, QWidget* p
   }
   widget->setObjectName(QString::fromUtf8(design.name));
   if (design.font.family) widget->setFont(DesignFont(design.font));
+  // Given after the font: a group box measures its title, and an edit box lays its text out, as
+  // soon as they have one.
+  if (design.kind == ControlKind::GroupBox) static_cast<QGroupBox*>(widget)->setTitle(text);
+  if (design.kind == ControlKind::LineEdit) static_cast<QLineEdit*>(widget)->setText(text);
   // Every text stands on a designed background (the window's, a panel's or its own), so its
   // colour is fixed too: the designed one, else black.
   const QRgb foreground = design.foreground ? design.foreground : kBlack;
@@ -159,14 +164,28 @@ void SizeToText(QWidget* widget, int designedHeight) {
 
 BuiltControls::BuiltControls(QWidget& window) : window_(window) {}
 
-void BuiltControls::Build(DesignedName<QWidget> root,
-                             std::initializer_list<DesignedName<QWidget>> shownLater) {
-  // A control's designs stand together in the table, right after it.
-  const std::size_t first = root.index();
+// A control's designs stand together in the table, right after it.
+std::size_t BuiltControls::EndOfDesignsInside(std::size_t root) {
+  std::size_t end = root + 1;
+  while (end < std::size(kFormDesign) && kParents[end] != kWindowItself && kParents[end] >= root) ++end;
+  return end;
+}
+
+void BuiltControls::Build(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater) {
+  BuildRows(root.index(), EndOfDesignsInside(root.index()), shownLater);
+}
+
+void BuiltControls::BuildAlone(DesignedName<QWidget> root) { BuildRows(root.index(), root.index() + 1, {}); }
+
+void BuiltControls::BuildInside(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater) {
+  BuildRows(root.index() + 1, EndOfDesignsInside(root.index()), shownLater);
+}
+
+void BuiltControls::BuildRows(std::size_t first, std::size_t end,
+                              std::initializer_list<DesignedName<QWidget>> shownLater) {
   std::vector<std::pair<QWidget*, int>> toSize;
-  for (std::size_t i = first; i < std::size(kFormDesign); ++i) {
+  for (std::size_t i = first; i < end; ++i) {
     const std::size_t parent = kParents[i];
-    if (i != first && (parent == kWindowItself || parent < first || !built_[parent])) break;
     const ControlDesign& design = kFormDesign[i];
     QWidget* widget = CreateControl(design, kListedControls[i].built,
                                     parent == kWindowItself ? &window_ : built_[parent]);
@@ -182,12 +201,19 @@ void BuiltControls::Build(DesignedName<QWidget> root,
     const auto later = std::find_if(shownLater_.begin(), shownLater_.end(), [&](const ShownLater& each) {
       return each.shown == widget || each.shown == widget->parentWidget();
     });
-    if (later == shownLater_.end()) {
-      SizeToText(widget, height);
-    } else {
+    if (later != shownLater_.end()) {
       later->toSize.emplace_back(widget, height);
+    } else if (height > 0 && qobject_cast<QLabel*>(widget)) {
+      widget->resize(widget->parentWidget()->width() - widget->x(), height);
+      waitingLabels_.emplace_back(widget, height);
+    } else {
+      SizeToText(widget, height);
     }
   }
+}
+
+void BuiltControls::SizeWaitingLabels() {
+  for (const auto& [label, height] : std::exchange(waitingLabels_, {})) SizeToText(label, height);
 }
 
 void BuiltControls::WhenFirstShown(const QWidget* shown, std::function<void()> then) {

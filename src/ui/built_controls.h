@@ -89,8 +89,14 @@ class BuiltControls : public QObject {
   // Tab goes through them and, among the controls of one parent, their stacking order. A
   // control designed to fit its text is sized now, or, when it or its parent is one of
   // shownLater, once that one is first shown: measuring a text loads its font, which what the
-  // first paint does not show should not cost.
+  // first paint does not show should not cost. A label designed with its height draws its text
+  // the same however wide it is: until SizeWaitingLabels it reaches to its parent's edge, so that
+  // the first paint does not measure its text as well as draw it.
   void Build(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater = {});
+  // The same in two steps: root alone, and later every control designed inside it.
+  void BuildAlone(DesignedName<QWidget> root);
+  void BuildInside(DesignedName<QWidget> root, std::initializer_list<DesignedName<QWidget>> shownLater = {});
+  void SizeWaitingLabels();
   // What to do once shown (one of the shownLater of a Build) is first shown, after its controls
   // were sized.
   void WhenFirstShown(const QWidget* shown, std::function<void()> then);
@@ -106,6 +112,10 @@ class BuiltControls : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static std::size_t EndOfDesignsInside(std::size_t root);
+  // The table's rows [first, end), each inside a control already built or on the window.
+  void BuildRows(std::size_t first, std::size_t end, std::initializer_list<DesignedName<QWidget>> shownLater);
+
   QWidget& window_;
   std::array<QWidget*, std::size(kFormDesign)> built_{};
   struct ShownLater {
@@ -114,6 +124,7 @@ class BuiltControls : public QObject {
     std::vector<std::function<void()>> then;
   };
   std::vector<ShownLater> shownLater_;
+  std::vector<std::pair<QWidget*, int>> waitingLabels_;  // with the designed height
 };
 
 }  // namespace mtsim

@@ -14,6 +14,7 @@ CommandSeam::CommandSeam(QWidget& window) : window_(window) {}
 
 void CommandSeam::Run(const std::function<void()>& command) {
   try {
+    if (before_) before_();
     command();
   } catch (const std::exception& failure) {
     ShowError(QString::fromUtf8(failure.what()));

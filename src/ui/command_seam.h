@@ -21,7 +21,9 @@ class CommandSeam : public QObject {
   explicit CommandSeam(QWidget& window);
 
   void setDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
-  // What the window does after every command, whatever way it ended.
+  // What the window does before every command (builds whatever the command may touch), and after
+  // every command, whatever way it ended.
+  void BeforeEachCommand(std::function<void()> before) { before_ = std::move(before); }
   void AfterEachCommand(std::function<void()> after) { after_ = std::move(after); }
 
   void Run(const std::function<void()>& command);
@@ -42,6 +44,7 @@ class CommandSeam : public QObject {
 
   QWidget& window_;
   DialogHook dialogHook_;
+  std::function<void()> before_;
   std::function<void()> after_;
   QPushButton* pressedCommand_ = nullptr;
 };

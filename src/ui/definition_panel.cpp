@@ -35,22 +35,27 @@ DefinitionPanel::DefinitionPanel(const WindowContext& context, TransitionGrid& g
       grid_(grid),
       tape_(tape),
       report_(report),
-      gridBox_(context.controls.Get<QGroupBox>("GroupBox5")),
-      confirm_(context.controls.Get<QPushButton>("Button29")),
-      close_(context.controls.Get<QPushButton>("Button30")),
-      edit_(context.controls.Get<QPushButton>("Button32")),
-      descriptionTitle_(context.controls.Get<QLabel>("Label74")),
-      description_(context.controls.Get<QLabel>("Label75")) {
+      gridBox_(context.controls.Get<QGroupBox>("GroupBox5")) {
+  context.seam.Connect(context.controls.Get<QPushButton>("Button20"), [this] { NewMachine(); });
+  // Only loading a machine shows "Edita" again once a run has started.
+  QObject::connect(&context.followed, &SessionSignals::runStarted, &context.window, [this] { edit_->hide(); });
+}
+
+void DefinitionPanel::BuildMachineControls() {
+  const BuiltControls& controls = context_.controls;
+  confirm_ = controls.Get<QPushButton>("Button29");
+  close_ = controls.Get<QPushButton>("Button30");
+  edit_ = controls.Get<QPushButton>("Button32");
+  descriptionTitle_ = controls.Get<QLabel>("Label74");
+  description_ = controls.Get<QLabel>("Label75");
   // The description shows with a machine, never at start-up.
   descriptionTitle_->hide();
   description_->hide();
-  CommandSeam& seam = context.seam;
-  seam.Connect(context.controls.Get<QPushButton>("Button20"), [this] { NewMachine(); });
+  CommandSeam& seam = context_.seam;
   seam.Connect(confirm_, [this] { Confirm(); });
   seam.Connect(close_, [this] { CloseMachine(true); });
   seam.Connect(edit_, [this] { Edit(); });
-  // Only loading a machine shows "Edita" again once a run has started.
-  QObject::connect(&context.followed, &SessionSignals::runStarted, &context.window, [this] { edit_->hide(); });
+  if (machineControlsHidden_) HideMachineControls();
 }
 
 void DefinitionPanel::Build() {
@@ -69,6 +74,8 @@ void DefinitionPanel::Build() {
 }
 
 void DefinitionPanel::HideMachineControls() {
+  machineControlsHidden_ = true;
+  if (!confirm_) return;
   for (QWidget* control : Widgets{confirm_, close_, edit_, descriptionTitle_, description_}) control->hide();
 }
 
@@ -163,9 +170,7 @@ void DefinitionPanel::CloseMachine(bool closed) {
   SetCaption(false);
   Close();
   HideMachineControls();
-  grid_.Blank();
-  grid_.ResetStateHeaders();
-  grid_.ResetSymbolHeaders();
+  grid_.ShowNoMachine();
   tape_.ClearStatusLine();
 }
 

@@ -21,7 +21,9 @@ class TransitionGrid;
 class DefinitionPanel : public FloatingPanel {
  public:
   DefinitionPanel(const WindowContext& context, TransitionGrid& grid, TapeStrip& tape, ReportPanel& report);
-  void Build();
+  void Build() override;
+  // The machine's controls under the grid, which the first paint never shows: start-up hides them.
+  void BuildMachineControls();
   // Start-up: no machine, so nothing to close, edit, confirm or describe.
   void HideMachineControls();
   // A machine just loaded from the catalogue, shown with its name, cells and description.
@@ -43,11 +45,12 @@ class DefinitionPanel : public FloatingPanel {
   TapeStrip& tape_;
   ReportPanel& report_;
   QGroupBox* gridBox_;
-  QPushButton* confirm_;  // Button29
-  QPushButton* close_;    // Button30
-  QPushButton* edit_;     // Button32
-  QLabel* descriptionTitle_;
-  QLabel* description_;
+  QPushButton* confirm_ = nullptr;  // Button29
+  QPushButton* close_ = nullptr;    // Button30
+  QPushButton* edit_ = nullptr;     // Button32
+  QLabel* descriptionTitle_ = nullptr;
+  QLabel* description_ = nullptr;
+  bool machineControlsHidden_ = false;
   // The states, the symbols, the initial and final states, the name and the objective.
   QLineEdit* states_ = nullptr;
   QLineEdit* symbols_ = nullptr;

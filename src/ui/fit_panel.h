@@ -17,7 +17,7 @@ namespace mtsim {
 class FitPanel : public FloatingPanel {
  public:
   explicit FitPanel(const WindowContext& context);
-  void Build();
+  void Build() override;
   // "Complejidad", and the end of a run that recorded a fourth case.
   void Open();
   void Name();

@@ -12,9 +12,12 @@ void FloatingPanel::BuildPanel() {
   box_->hide();
 }
 
-bool FloatingPanel::isOpen() const { return box_->isVisible(); }
+bool FloatingPanel::isOpen() const { return box_ && box_->isVisible(); }
 
-void FloatingPanel::Close() { box_->hide(); }
+// A panel not built yet was never shown.
+void FloatingPanel::Close() {
+  if (box_) box_->hide();
+}
 
 void FloatingPanel::ShowAt(int left, int top) { context_.access.ShowPanel(box_, left, top); }
 

@@ -1,6 +1,7 @@
-// A panel that floats over the window's areas: built from the design table with its controls, it
-// is hidden until a command shows it at its place, and its texts are measured (their fonts
-// loaded) only when it is first shown.
+// A panel that floats over the window's areas: built from the design table with its controls once
+// the window's first paint is done (or a command needs it first), it is hidden until a command
+// shows it at its place, and its texts are measured (their fonts loaded) only when it is first
+// shown.
 #pragma once
 
 #include "ui/built_controls.h"
@@ -12,8 +13,11 @@ namespace mtsim {
 
 class FloatingPanel {
  public:
+  // The panel and its controls, with what its buttons do.
+  virtual void Build() = 0;
   bool isOpen() const;
   void Close();
+  // nullptr until the panel is built.
   QGroupBox* box() const { return box_; }
 
  protected:

@@ -1,6 +1,8 @@
 // The window's style: the platform's own, but a button with the keyboard focus wears a ring two
 // pixels wide in its text colour, plainly visible on a light or a dark desktop (the toolkit's
-// own is a faint line of one pixel).
+// own is a faint line of one pixel); and a text wholly outside what is being painted is not laid
+// out at all (a title under the notice at the first paint, a group box drawn only for what lies
+// under a cell).
 #pragma once
 
 #include <QProxyStyle>
@@ -18,6 +20,8 @@ class FocusRingStyle : public QProxyStyle {
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override;
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole textRole) const override;
 };
 
 // The program's style for every window: Fusion, the same on every desktop, with the ring.

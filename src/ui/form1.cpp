@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "session/session.h"
 #include "text/texts.h"
@@ -90,42 +92,31 @@ void TForm1::Build() {
   // adds a grip below them) then gives its final frame when the window is first shown.
   setFixedSize(kWindowWidth, kWindowHeight);
 
-  // The designed controls in the table's order: the areas that are always shown (the machine's
-  // description in the grid's area only with a machine), then the panels, each built by its part.
+  // What the first paint shows, in the table's order: the areas that are always shown (the grid's
+  // without the machine's controls), the notice over them, the tape and a picture of the blank
+  // grid. The rest waits until that paint is done.
   for (const DesignedName<QWidget> area :
        std::initializer_list<DesignedName<QWidget>>{"Label20", "Label77", "GroupBox1", "GroupBox2", "GroupBox4"}) {
     controls_.Build(area);
   }
-  controls_.Build("GroupBox5", {"Label74", "Label75"});
+  controls_.BuildAlone("GroupBox5");
   parts_ = std::make_unique<Parts>(context_);
   Parts& parts = *parts_;
-  parts.input.Build();
-  parts.selection.Build();
-  parts.report.Build();
-  parts.fit.Build();
   parts.notice.Build();
-  parts.definition.Build();
-  parts.parameters.Build();
-  parts.grid.BuildCells();
-  parts.tape.BuildCells();
+  parts.grid.BuildForFirstPaint();
 
-  // Fixed stacking order of the window's areas and panels, bottom to top.
+  // Fixed stacking order of the window's areas, bottom to top, and the notice over them.
   for (const DesignedName<QGroupBox> area :
-       std::initializer_list<DesignedName<QGroupBox>>{"GroupBox1", "GroupBox2", "GroupBox4", "GroupBox5"}) {
+       std::initializer_list<DesignedName<QGroupBox>>{"GroupBox1", "GroupBox2", "GroupBox4", "GroupBox5", "GroupBox9"}) {
     controls_.Get<QGroupBox>(area)->raise();
   }
-  parts.grid.RaiseRowOnWindow();
-  for (const DesignedName<QGroupBox> panel : std::initializer_list<DesignedName<QGroupBox>>{
-           "GroupBox10", "GroupBox3", "GroupBox7", "GroupBox8", "GroupBox9", "GroupBox11", "GroupBox6"}) {
-    controls_.Get<QGroupBox>(panel)->raise();
-  }
-  parts.run.ShowCoverPicture();
+  parts.grid.StackRowOnWindowUnder(controls_.Get<QGroupBox>("GroupBox9"));
 
   seam_.Connect(controls_.Get<QPushButton>("Button7"), [this] { close(); });
   for (QWidget* runView : Widgets{controls_.Get<QListView>("ListBox1"), controls_.Get<QGroupBox>("GroupBox1")}) {
     parts.run.AddRunMenu(runView);
   }
-  for (QLineEdit* cell : parts.tape.cells()) parts.run.AddRunMenu(cell);
+  for (QLineEdit* cell : parts.tape.BuildForFirstPaint()) parts.run.AddRunMenu(cell);
   access_.Build(controls_, KeyCommands{[&parts] { parts.run.StepBack(); }, [&parts] { parts.run.RunToEnd(); },
                                        [&parts] { parts.grid.ToggleBreakpointAtFocus(); }, [this] { ToggleDiagram(); },
                                        [&parts] { parts.selection.LoadSelected(); }});
@@ -136,7 +127,49 @@ void TForm1::Build() {
     NameValues();
     Announce();
   });
+  // Whatever a command touches is built before it runs.
+  seam_.BeforeEachCommand([this] {
+    if (!startingUp_) BuildRest();
+  });
   seam_.AfterEachCommand([this] { AfterEachCommand(); });
+  NameValues();
+  // A window that is not shown builds the rest as soon as the event loop runs; a shown one once it
+  // is first painted (paintEvent).
+  QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) BuildRest();
+  });
+}
+
+// What the first paint does not show, as it would stand had it been built with the rest: the
+// machine's controls under the grid, the panels in the table's order (the notice, built before
+// them, back in its place among them), the grid's cells and headers after them, and the tape's
+// cells last in the Tab order.
+void TForm1::BuildRest() {
+  if (restBuilt_) return;
+  restBuilt_ = true;
+  Parts& parts = *parts_;
+  controls_.BuildInside("GroupBox5", {"Label74", "Label75"});
+  parts.definition.BuildMachineControls();
+  QWidget* notice = controls_.Get<QGroupBox>("GroupBox9");
+  for (FloatingPanel* under : std::initializer_list<FloatingPanel*>{&parts.input, &parts.selection, &parts.report, &parts.fit}) {
+    under->Build();
+    under->box()->stackUnder(notice);
+  }
+  PlaceInFocusChain(InFocusChain(parts.fit.box()).back(), InFocusChain(notice));
+  parts.definition.Build();
+  parts.parameters.Build();
+  parts.grid.BuildCells();
+  parts.grid.StackRowOnWindowUnder(parts.input.box());
+  const std::vector<QWidget*> grid = parts.grid.widgets();
+  PlaceInFocusChain(InFocusChain(parts.parameters.box()).back(), grid);
+  for (QLineEdit* cell : parts.tape.BuildCells()) parts.run.AddRunMenu(cell);
+  const std::vector<QLineEdit*> tape = parts.tape.cells();
+  PlaceInFocusChain(grid.back(), std::vector<QWidget*>(tape.begin(), tape.end()));
+  controls_.SizeWaitingLabels();
+  parts.run.ShowCoverPicture();
+  parts.run.StartTicking();
+  access_.Attach(controls_);
+  access_.UpdateCoverage();
   NameValues();
 }
 
@@ -195,12 +228,31 @@ void TForm1::ToggleDiagram(bool activate) {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // Start-up runs once, before the window is first painted, so its designed placeholder
-  // texts are never seen.
-  if (!startupDone_) {
-    startupDone_ = true;
+  if (!watchingWindow_) {
+    watchingWindow_ = true;
     windowHandle()->installEventFilter(this);
-    seam_.Run([this] { StartUp(); });
+    // A window the desktop does not expose at once (shown minimized) starts up all the same.
+    QTimer::singleShot(0, this, [this] { StartUpOnce(); });
+  }
+}
+
+// Start-up runs once, before the window is first painted: its designed placeholder texts are never
+// seen.
+void TForm1::StartUpOnce() {
+  if (startupDone_) return;
+  startupDone_ = true;
+  startingUp_ = true;
+  seam_.Run([this] { StartUp(); });
+  startingUp_ = false;
+}
+
+// What the first paint does not show is built once the event loop comes round after it, so that
+// the window is on the screen first.
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!restBuilt_ && !restPosted_) {
+    restPosted_ = true;
+    QTimer::singleShot(0, this, [this] { BuildRest(); });
   }
 }
 
@@ -225,13 +277,14 @@ void TForm1::StartUp() {
     panel->Close();
   }
   parts.definition.HideMachineControls();
-  parts.grid.Blank();
+  parts.grid.ShowNoMachine();
   parts.help.Reset();
-  parts.grid.ResetStateHeaders();
-  parts.grid.ResetSymbolHeaders();
-  // A bad settings file is told about; the session goes on with the defaults.
+  // A bad settings file is told about, over the painted window; the session goes on with the
+  // defaults.
   const std::string settingsProblem = session_.StartUp();
-  if (!settingsProblem.empty()) seam_.ShowError(QString::fromUtf8(settingsProblem));
+  if (!settingsProblem.empty()) {
+    QTimer::singleShot(0, this, [this, problem = QString::fromUtf8(settingsProblem)] { seam_.ShowError(problem); });
+  }
   parts.notice.TakeFocus();
 }
 
@@ -259,6 +312,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     return true;
   }
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) StartUpOnce();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -1,7 +1,8 @@
 // The main window of the simulator: a view of a session that the program's main owns, made of
 // parts that each show their own share of it (the tape strip, the transition grid, the
 // description list, the run's commands, the panels) and a keyboard and reader layer over them.
-// Every command passes through one seam, which catches the failure that ends it.
+// Every command passes through one seam, which catches the failure that ends it. What its first
+// paint does not show is built once that paint is done, or before the first command if sooner.
 #pragma once
 
 #include <QWidget>
@@ -45,6 +46,7 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +54,8 @@ class TForm1 : public QWidget {
  private:
   struct Parts;
   void Build();
+  void BuildRest();
+  void StartUpOnce();
   void StartUp();
   void ApplyOuterSize();
   void AfterEachCommand();
@@ -69,7 +73,11 @@ class TForm1 : public QWidget {
   WindowContext context_;
   std::unique_ptr<Parts> parts_;
   DiagramWindow* diagram_ = nullptr;
+  bool watchingWindow_ = false;
   bool startupDone_ = false;
+  bool startingUp_ = false;
+  bool restPosted_ = false;
+  bool restBuilt_ = false;
   bool exitConfirmed_ = false;
   bool exitQuestionOpen_ = false;
 };

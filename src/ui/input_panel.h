@@ -13,7 +13,7 @@ class TapeStrip;
 class InputPanel : public FloatingPanel {
  public:
   InputPanel(const WindowContext& context, TapeStrip& tape);
-  void Build();
+  void Build() override;
 
  private:
   void Open();

@@ -15,7 +15,7 @@ namespace mtsim {
 class ParametersPanel : public FloatingPanel {
  public:
   explicit ParametersPanel(const WindowContext& context);
-  void Build();
+  void Build() override;
   void Name();
 
  private:

@@ -17,7 +17,7 @@ struct EndOfRunReport;
 class ReportPanel : public FloatingPanel {
  public:
   ReportPanel(const WindowContext& context, FitPanel& fit);
-  void Build();
+  void Build() override;
   void Show(const EndOfRunReport& report);
   // The report and the fit were of a run before.
   void CloseWithFit();

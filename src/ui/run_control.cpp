@@ -51,8 +51,9 @@ RunControl::RunControl(const WindowContext& context, TapeStrip& tape, ReportPane
   // Never early: a coarse timer may fire up to 5 % before its time.
   timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_, &QTimer::timeout, &context.window, [this] { context_.seam.Run([this] { Tick(); }); });
-  timer_->start();
 }
+
+void RunControl::StartTicking() { timer_->start(); }
 
 void RunControl::ShowCoverPicture() {
   RegisterWindowResources();

@@ -28,6 +28,9 @@ class RunControl {
 
   // The cover's picture.
   void ShowCoverPicture();
+  // The timer that steps automatic mode; a tick runs as a command does, so it goes once the whole
+  // window is built (nothing before can have started automatic mode).
+  void StartTicking();
   // The menu of the commands without a button, on over.
   void AddRunMenu(QWidget* over);
 

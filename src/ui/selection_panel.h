@@ -13,7 +13,7 @@ class DefinitionPanel;
 class SelectionPanel : public FloatingPanel {
  public:
   SelectionPanel(const WindowContext& context, DefinitionPanel& definition);
-  void Build();
+  void Build() override;
   // The machine of the current line.
   void LoadSelected();
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "text/texts.h"
 #include "ui/codepage.h"
@@ -20,6 +21,36 @@ const QChar kMarkedKey(0x1);
 const QString kUnnamedKey(QChar(0x2));
 
 enum Value { kCurrentState, kPreviousState, kHead, kSteps, kLastMove, kCondition };
+
+QRect CellPlace(int k) {
+  if (k < kLastCell) return QRect(kTapeCellLeft + kTapeCellWidth * k, kTapeCellTop, kTapeCellWidth, kTapeCellHeight);
+  return QRect(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
+}
+
+// The cells between the strip's first and last at the window's first paint: the first cell as the
+// strip draws it, its background with it, copied to each place (the same lies under them all);
+// every cell shows the same until a command changes the tape, and the cells are built before any
+// command runs.
+class TapePicture : public QWidget {
+ public:
+  TapePicture(QWidget* strip, QLineEdit* first) : QWidget(strip), first_(first) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(CellPlace(1).united(CellPlace(kLastCell - 1)));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap cell(first_->size() * ratio);
+    cell.setDevicePixelRatio(ratio);
+    parentWidget()->render(&cell, QPoint(), QRegion(first_->geometry()));
+    QPainter painter(this);
+    for (int k = 1; k < kLastCell; ++k) painter.drawPixmap(CellPlace(k).topLeft() - pos(), cell);
+  }
+
+ private:
+  QLineEdit* first_;
+};
 
 }  // namespace
 
@@ -41,26 +72,53 @@ TapeStrip::TapeStrip(const WindowContext& context)
   QObject::connect(&context.followed, &SessionSignals::conditionChanged, &context.window, [this] { ShowCondition(); });
 }
 
-void TapeStrip::BuildCells() {
-  const QFont& font = DesignFont(kTapeCellFont);
-  for (int k = 0; k < kTapeLength; ++k) {
-    auto* cell = new QLineEdit(QString::fromUtf8(kTapeCellText), strip_);
-    cell->setObjectName(TapeCellName(k));
-    cell->setFont(font);
-    cell->setAlignment(Qt::AlignCenter);
-    cell->setTextMargins(0, 0, 0, 0);
-    cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
-    SetFieldColours(cell, kWhite, kBlack);
-    cell->setFocusPolicy(Qt::NoFocus);
-    if (k < kLastCell) {
-      cell->setGeometry(kTapeCellLeft + kTapeCellWidth * k, kTapeCellTop, kTapeCellWidth, kTapeCellHeight);
-    } else {
-      cell->setGeometry(kLastTapeCellLeft, kLastTapeCellTop, kTapeCellWidth, kTapeCellHeight);
-    }
-    cells_[k] = cell;
-    shownTape_[k] = cell->text();
-  }
+std::vector<QLineEdit*> TapeStrip::BuildForFirstPaint() {
   namedTape_.fill(kUnnamedKey);
+  // The last cell stands apart, over another part of the strip's frame, and is built too.
+  std::vector<QLineEdit*> built{BuildCell(0), BuildCell(kLastCell)};
+  if (OnWholeDevicePixels(*strip_)) {
+    picture_ = new TapePicture(strip_, cells_[0]);
+  } else {
+    const std::vector<QLineEdit*> others = BuildCells();
+    built.insert(built.end(), others.begin(), others.end());
+  }
+  return built;
+}
+
+std::vector<QLineEdit*> TapeStrip::BuildCells() {
+  delete picture_;
+  picture_ = nullptr;
+  std::vector<QLineEdit*> built;
+  for (int k = 1; k < kLastCell; ++k) {
+    if (!cells_[k]) built.push_back(BuildCell(k));
+  }
+  return built;
+}
+
+// The font before the text, so that the text is laid out once.
+QLineEdit* TapeStrip::BuildCell(int k) {
+  auto* cell = new QLineEdit(strip_);
+  cell->setObjectName(TapeCellName(k));
+  cell->setFont(DesignFont(kTapeCellFont));
+  cell->setText(QString::fromUtf8(kTapeCellText));
+  cell->setAlignment(Qt::AlignCenter);
+  cell->setTextMargins(0, 0, 0, 0);
+  cell->setReadOnly(true);  // it only shows the tape; nothing reads it back
+  SetFieldColours(cell, kWhite, kBlack);
+  cell->setFocusPolicy(Qt::NoFocus);
+  cell->setGeometry(CellPlace(k));
+  ShowWithParent(cell);
+  cells_[k] = cell;
+  shownTape_[k] = cell->text();
+  return cell;
+}
+
+std::vector<QLineEdit*> TapeStrip::cells() const {
+  std::vector<QLineEdit*> built;
+  for (QLineEdit* cell : cells_) {
+    if (cell) built.push_back(cell);
+  }
+  return built;
 }
 
 void TapeStrip::Show(bool headMarked) {
@@ -105,6 +163,7 @@ void TapeStrip::ShowCondition() {
 // symbol or the mark has changed.
 void TapeStrip::Name() {
   for (int k = 0; k < kTapeLength; ++k) {
+    if (!cells_[k]) continue;
     const bool marked = k == shownHead_;
     const QString key = marked ? shownTape_[k] + kMarkedKey : shownTape_[k];
     if (key == namedTape_[k]) continue;

@@ -24,9 +24,15 @@ class TapeStrip {
  public:
   explicit TapeStrip(const WindowContext& context);
 
-  // The cells, built after every designed control, so that they come last in the Tab order.
-  void BuildCells();
-  const std::array<QLineEdit*, kTapeLength>& cells() const { return cells_; }
+  // What the window's first paint shows of the strip: its first and last cells, and where the cells
+  // lie on whole device pixels the others as pictures of the first (they all show the same at
+  // start-up), which are built right after that paint; elsewhere the others themselves. The cells
+  // built.
+  std::vector<QLineEdit*> BuildForFirstPaint();
+  // The other cells, those built now; the cells come after every designed control in the Tab order.
+  std::vector<QLineEdit*> BuildCells();
+  // The cells built so far.
+  std::vector<QLineEdit*> cells() const;
 
   // The session's tape and the run's values; the head is marked only during a run.
   void Show(bool headMarked);
@@ -43,10 +49,13 @@ class TapeStrip {
   void ShowValue(NamedValue& value, QLabel* label, const QString& text);
   void ShowCondition();
 
+  QLineEdit* BuildCell(int k);
+
   const Session& session_;
   WindowAccess& access_;
   QWidget* strip_;
   std::array<QLineEdit*, kTapeLength> cells_{};
+  QWidget* picture_ = nullptr;  // the cells in between until they are built
   // What the strip shows: the session's tape when it was last shown, and the head when marked;
   // and what each cell's name was made from.
   std::array<QString, kTapeLength> shownTape_{};

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -66,6 +69,70 @@ class GridCellEdit : public QLineEdit {
   std::function<bool()> marked_;
 };
 
+// A picture of what widget paints of itself at place (its background and drawing, none of its
+// children), at the device pixel ratio given: a child painted on it shows as it would there.
+QPixmap PaintedUnder(QWidget* widget, const QRect& place, qreal ratio) {
+  QPixmap picture(place.size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  widget->render(&picture, QPoint(), QRegion(place), QWidget::DrawWindowBackground);
+  return picture;
+}
+
+// The grid's blank cells as the window's first paint shows them, before the edit boxes are
+// built: one cell drawn as an edit box draws itself when it shows blanks and has no focus (its
+// panel alone), once for each palette on what the grid's area paints under it (the same under
+// every cell), and copied to every place.
+class BlankGridPicture : public QWidget {
+ public:
+  explicit BlankGridPicture(QGroupBox* box) : QWidget(box) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QPoint last(kGridColumnLefts[kMaxSymbols - 1] + kGridCellWidth, kGridRowTops[kMaxStates - 1] + kGridCellHeight);
+    setGeometry(QRect(QPoint(kGridColumnLefts[0], kGridRowTops[0]), last - QPoint(1, 1)));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    // The sixth row stands on the window, and its frame follows the window's palette.
+    const QPalette palettes[2] = {FieldPalette(palette(), kWhite, kBlack),
+                                  FieldPalette(window()->palette(), kWhite, kBlack)};
+    const qreal ratio = devicePixelRatioF();
+    // A row of cells for each palette, from one cell on what the grid's area paints under it.
+    const QPixmap under = PaintedUnder(parentWidget(), QRect(pos(), QSize(kGridCellWidth, kGridCellHeight)), ratio);
+    const QColor between = under.toImage().pixelColor(0, 0);
+    QPixmap rows[2];
+    for (int k = 0; k < 2; ++k) {
+      QPixmap cell = under.copy();
+      QPainter cellPainter(&cell);
+      DrawCell(cellPainter, palettes[k]);
+      cellPainter.end();
+      rows[k] = QPixmap(QSize(width(), kGridCellHeight) * ratio);
+      rows[k].setDevicePixelRatio(ratio);
+      rows[k].fill(between);
+      QPainter rowPainter(&rows[k]);
+      for (int c = 1; c <= kMaxSymbols; ++c) rowPainter.drawPixmap(kGridColumnLefts[c - 1] - x(), 0, cell);
+    }
+    for (int r = 1; r <= kMaxStates; ++r) {
+      painter.drawPixmap(0, kGridRowTops[r - 1] - y(), rows[r == kGridRowOnWindow ? 1 : 0]);
+    }
+  }
+
+ private:
+  // What QLineEdit's paint draws of a cell that shows blanks.
+  void DrawCell(QPainter& painter, const QPalette& palette) const {
+    QStyleOptionFrame panel;
+    panel.initFrom(this);
+    panel.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    panel.state |= QStyle::State_Sunken;
+    panel.rect = QRect(0, 0, kGridCellWidth, kGridCellHeight);
+    panel.palette = palette;
+    panel.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &panel, this);
+    panel.midLineWidth = 0;
+    panel.features = QStyleOptionFrame::None;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+  }
+};
+
 QLabel* NewHeader(QWidget* parent, const char* name, const QFont& font, const QRect& place) {
   auto* header = new QLabel(parent);
   header->setTextFormat(Qt::PlainText);
@@ -83,11 +150,14 @@ TransitionGrid::TransitionGrid(const WindowContext& context)
     : context_(context), session_(context.session), box_(context.controls.Get<QGroupBox>("GroupBox5")) {
   // The grid shows the session's yellow cell and breakpoints, whoever changed them.
   SessionSignals& followed = context.followed;
+  // Nothing lights or marks a cell before the cells are built: start-up leaves neither.
   QObject::connect(&followed, &SessionSignals::highlightChanged, &context.window, [this](GridPlace unlit, GridPlace lit) {
+    if (!built()) return;
     if (!unlit.empty()) SetMark(unlit.row, unlit.column, CellMark::Plain);
     if (!lit.empty()) SetMark(lit.row, lit.column, CellMark::Current);
   });
   QObject::connect(&followed, &SessionSignals::breakpointsChanged, &context.window, [this] {
+    if (!built()) return;
     for (int r = 1; r <= kMaxStates; ++r) {
       for (int c = 1; c <= kMaxSymbols; ++c) {
         cells_[r][c]->update();
@@ -102,7 +172,18 @@ void TransitionGrid::setDiagram(std::function<bool()> shown, std::function<void(
   toggleDiagram_ = std::move(toggle);
 }
 
+void TransitionGrid::BuildForFirstPaint() {
+  if (OnWholeDevicePixels(*box_)) {
+    picture_ = new BlankGridPicture(box_);
+  } else {
+    BuildCells();
+  }
+}
+
 void TransitionGrid::BuildCells() {
+  if (built()) return;
+  delete picture_;
+  picture_ = nullptr;
   // The rows other than the sixth in GroupBox5, the sixth on the window in line with them.
   const QFont& cellFont = DesignFont(kGridCellFont);
   for (int r = 1; r <= kMaxStates; ++r) {
@@ -120,6 +201,7 @@ void TransitionGrid::BuildCells() {
       cell->setContextMenuPolicy(Qt::CustomContextMenu);
       QObject::connect(cell, &QWidget::customContextMenuRequested, &context_.window,
                        [this, cell, r, c](const QPoint& pos) { ShowMenu(r, c, cell->mapToGlobal(pos)); });
+      ShowWithParent(cell);
       cells_[r][c] = cell;
     }
   }
@@ -130,11 +212,13 @@ void TransitionGrid::BuildCells() {
   for (int r = 1; r <= kMaxStates; ++r) {
     rowHeaders_[r] = NewHeader(box_, kRowHeaderNames[r - 1], headerFont,
                                QRect(kRowHeaderLeft, kRowHeaderTops[r - 1], kHeaderWidth, kHeaderHeight));
+    ShowWithParent(rowHeaders_[r]);
     shownStates_[r] = rowHeaders_[r]->text();
   }
   for (int c = 1; c <= kMaxSymbols; ++c) {
     columnHeaders_[c] = NewHeader(box_, kColumnHeaderNames[c - 1], headerFont,
                                   QRect(kColumnHeaderLefts[c - 1], kColumnHeaderTop, kHeaderWidth, kHeaderHeight));
+    ShowWithParent(columnHeaders_[c]);
     shownSymbols_[c] = columnHeaders_[c]->text();
   }
   // Each cell is named by its place, its text and its marks, as they change.
@@ -147,10 +231,30 @@ void TransitionGrid::BuildCells() {
       NameCell(r, c);
     }
   }
+  if (noMachineBeforeCells_) ShowNoMachine();
 }
 
-void TransitionGrid::RaiseRowOnWindow() {
-  for (int c = 1; c <= kMaxSymbols; ++c) cells_[kGridRowOnWindow][c]->raise();
+std::vector<QWidget*> TransitionGrid::widgets() const {
+  std::vector<QWidget*> inOrder;
+  for (int r = 1; r <= kMaxStates; ++r) inOrder.insert(inOrder.end(), cells_[r].begin() + 1, cells_[r].end());
+  inOrder.insert(inOrder.end(), rowHeaders_.begin() + 1, rowHeaders_.end());
+  inOrder.insert(inOrder.end(), columnHeaders_.begin() + 1, columnHeaders_.end());
+  return inOrder;
+}
+
+void TransitionGrid::StackRowOnWindowUnder(QWidget* above) {
+  if (!built()) return;
+  for (int c = 1; c <= kMaxSymbols; ++c) cells_[kGridRowOnWindow][c]->stackUnder(above);
+}
+
+void TransitionGrid::ShowNoMachine() {
+  if (!built()) {
+    noMachineBeforeCells_ = true;
+    return;
+  }
+  Blank();
+  ResetStateHeaders();
+  ResetSymbolHeaders();
 }
 
 QString TransitionGrid::Cell(int row, int column) const {

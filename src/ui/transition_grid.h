@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "session/session.h"
 #include "ui/window_context.h"
@@ -15,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPoint;
+class QWidget;
 
 namespace mtsim {
 
@@ -22,14 +24,23 @@ class TransitionGrid {
  public:
   explicit TransitionGrid(const WindowContext& context);
 
-  // The cells and headers, built after every designed control, so that they come last in the
-  // Tab order.
+  // What the window's first paint shows of the grid: where the cells lie on whole device pixels, a
+  // picture of its blank cells drawn as the edit boxes draw them, which are built right after that
+  // paint; elsewhere the cells themselves.
+  void BuildForFirstPaint();
+  // The cells and headers, which come after every designed control in the Tab order; they show
+  // what the grid was told to show before they were built.
   void BuildCells();
-  // The sixth row stands on the window, in line with the others: raised with the areas.
-  void RaiseRowOnWindow();
+  bool built() const { return cells_[1][1] != nullptr; }
+  // The cells row by row, then the row and the column headers: their order in the Tab order.
+  std::vector<QWidget*> widgets() const;
+  // The sixth row stands on the window, in line with the others: above the areas, under above.
+  void StackRowOnWindowUnder(QWidget* above);
   // The diagram's entry in the grid's menu: whether it is open, and opening or closing it.
   void setDiagram(std::function<bool()> shown, std::function<void()> toggle);
 
+  // No machine: blank white cells and blank headers.
+  void ShowNoMachine();
   void Blank();
   void Prefill(int rows, int columns);
   void ClearUnused();
@@ -63,6 +74,8 @@ class TransitionGrid {
   const WindowContext& context_;
   Session& session_;
   QGroupBox* box_;
+  QWidget* picture_ = nullptr;     // until the cells are built
+  bool noMachineBeforeCells_ = false;  // shown by the picture, then by the cells
   std::function<bool()> diagramShown_;
   std::function<void()> toggleDiagram_;
   std::array<std::array<QLineEdit*, kMaxSymbols + 1>, kMaxStates + 1> cells_{};

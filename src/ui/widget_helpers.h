@@ -8,8 +8,10 @@
 #include <QPalette>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace mtsim {
 
@@ -87,11 +89,63 @@ inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   widget->setPalette(palette);
 }
 
+// A child built once its parent is shown stays hidden until shown; built before, it shows with its
+// parent.
+inline void ShowWithParent(QWidget* child) {
+  if (child->parentWidget()->isVisible()) child->show();
+}
+
+// The widget and those inside it, as they follow one another in the window's focus chain.
+inline std::vector<QWidget*> InFocusChain(QWidget* outer) {
+  std::vector<QWidget*> chain{outer};
+  for (QWidget* next = outer->nextInFocusChain(); outer->isAncestorOf(next); next = next->nextInFocusChain()) {
+    chain.push_back(next);
+  }
+  return chain;
+}
+
+// Moves placed, in its order, to right after `after` in the window's focus chain (the order Tab
+// takes). The toolkit moves only widgets that take the focus, so those that take none do for the
+// time it takes.
+inline void PlaceInFocusChain(QWidget* after, const std::vector<QWidget*>& placed) {
+  std::vector<QWidget*> unfocused;
+  const auto focusable = [&unfocused](QWidget* widget) {
+    if (widget->focusPolicy() != Qt::NoFocus) return;
+    unfocused.push_back(widget);
+    widget->setFocusPolicy(Qt::TabFocus);
+  };
+  focusable(after);
+  for (QWidget* widget : placed) {
+    focusable(widget);
+    QWidget::setTabOrder(after, widget);
+    after = widget;
+  }
+  for (QWidget* widget : unfocused) widget->setFocusPolicy(Qt::NoFocus);
+}
+
+// Whether the widget's pixels are whole device pixels (a ratio of 1 or 2, not 1.5): there a picture
+// drawn once and copied to several places shows what drawing it at each would.
+inline bool OnWholeDevicePixels(const QWidget& widget) {
+  const qreal ratio = widget.devicePixelRatioF();
+  return ratio == std::floor(ratio);
+}
+
+// A field's palette: its parent's, with its own background and text colours.
+inline QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
+  palette.setColor(QPalette::Base, QColor::fromRgba(background));
+  palette.setColor(QPalette::Text, QColor::fromRgba(text));
+  return palette;
+}
+
 // A fixed background comes with a fixed text colour, so that a dark desktop theme never puts its
 // light text on it.
 inline void SetFieldColours(QWidget* field, QRgb background, QRgb text) {
-  SetColour(field, QPalette::Base, background);
-  SetColour(field, QPalette::Text, text);
+  const QPalette& shown = field->palette();
+  const auto fixed = [&shown](QPalette::ColorRole role, QRgb colour) {
+    return shown.isBrushSet(QPalette::Active, role) && shown.color(role).rgba() == colour;
+  };
+  if (fixed(QPalette::Base, background) && fixed(QPalette::Text, text)) return;
+  field->setPalette(FieldPalette(shown, background, text));
 }
 
 }  // namespace mtsim

@@ -271,14 +271,20 @@ void WindowAccess::Build(const BuiltControls& controls, KeyCommands commands) {
   auto* diagram = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), &window_);
   QObject::connect(diagram, &QShortcut::activated, diagram, [this] { commands_.toggleDiagram(); });
 
-  // In each panel Enter presses the button that has the focus, or else the panel's main one,
-  // and Esc the one that closes it. In the machine list Enter loads the selected line.
+  coverings_ = {controls.Get<QFrame>("Panel1")};
+  Attach(controls);
+}
+
+void WindowAccess::Attach(const BuiltControls& controls) {
+  // In each panel Enter presses the button that has the focus, or else the panel's main one, and
+  // Esc the one that closes it. In the machine list Enter loads the selected line.
+  const auto button = [&controls](DesignedName<QPushButton> name) { return controls.Get<QPushButton>(name); };
+  const auto panel = [&controls](DesignedName<QGroupBox> name) { return controls.Get<QGroupBox>(name); };
   struct PanelKeys {
     QWidget* panel;
     QPushButton* main;  // nullptr: the machine list
     QPushButton* close;
   };
-  const auto panel = [&controls](DesignedName<QGroupBox> name) { return controls.Get<QGroupBox>(name); };
   const PanelKeys panelKeys[] = {{panel("GroupBox10"), button("Button23"), button("Button22")},
                                  {panel("GroupBox3"), nullptr, button("Button31")},
                                  {panel("GroupBox7"), button("Button13"), button("Button13")},
@@ -287,6 +293,7 @@ void WindowAccess::Build(const BuiltControls& controls, KeyCommands commands) {
                                  {panel("GroupBox11"), button("Button25"), button("Button24")},
                                  {panel("GroupBox6"), button("Button10"), button("Button11")}};
   for (const PanelKeys& keys : panelKeys) {
+    if (!keys.panel || std::find(coverings_.begin(), coverings_.end(), keys.panel) != coverings_.end()) continue;
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
       auto* shortcut = new QShortcut(QKeySequence(key), keys.panel);
       shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -297,23 +304,26 @@ void WindowAccess::Build(const BuiltControls& controls, KeyCommands commands) {
                          [this, shown = keys.panel, main = keys.main] { PressPanelDefault(shown, main); });
       }
     }
+    coverings_.push_back(keys.panel);
   }
-
-  coverings_ = {controls.Get<QFrame>("Panel1"), panel("GroupBox10"), panel("GroupBox3"), panel("GroupBox7"),
-                panel("GroupBox8"),            panel("GroupBox9"),  panel("GroupBox11"), panel("GroupBox6")};
+  // Worked out afresh for what was just built.
+  coveringPlaces_.clear();
   lists_[0] = controls.Get<QListView>("ListBox1");
   lists_[1] = controls.Get<QListWidget>("ListBox2");
   for (QWidget* control : window_.findChildren<QWidget*>()) {
-    if (control->focusPolicy() != Qt::NoFocus) focusables_.emplace_back(control, control->focusPolicy());
+    if (control->focusPolicy() == Qt::NoFocus) continue;
+    const bool known = std::any_of(focusables_.begin(), focusables_.end(),
+                                   [control](const auto& focusable) { return focusable.first == control; });
+    if (!known) focusables_.emplace_back(control, control->focusPolicy());
   }
 
   // The fields are named by their titles; the values by the parts that show them.
   for (const ReaderCaption& caption : kReaderCaptions) {
-    if (!IsReaderField(caption.control)) continue;
-    const std::string name = text::ReaderCaptionOf(caption.control);
-    controls.At(DesignIndex(caption.control))->setAccessibleName(QString::fromUtf8(name));
+    QWidget* field = controls.At(DesignIndex(caption.control));
+    if (!IsReaderField(caption.control) || !field || !field->accessibleName().isEmpty()) continue;
+    field->setAccessibleName(QString::fromUtf8(text::ReaderCaptionOf(caption.control)));
   }
-  lists_[1]->setAccessibleDescription(QString::fromUtf8(text::kCatalogueHint));
+  if (lists_[1]) lists_[1]->setAccessibleDescription(QString::fromUtf8(text::kCatalogueHint));
 }
 
 void WindowAccess::AddRunKeys(QWidget* window) {
@@ -386,6 +396,7 @@ void WindowAccess::UpdateCoverage() {
   // The toolkit's list cannot be told that it is covered; a list wholly under a panel is hidden
   // instead, which shows the same. The window never hides its lists otherwise.
   for (QListView* list : lists_) {
+    if (!list) continue;
     const QRect place = PlaceIn(window_, list);
     const bool wholly = std::any_of(coverings_.begin(), coverings_.end(), [&](const QWidget* cover) {
       return cover->isVisible() && !cover->isAncestorOf(list) && PlaceIn(window_, cover).contains(place) &&

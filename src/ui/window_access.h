@@ -69,8 +69,12 @@ class WindowAccess {
   // The layer of a main window, nothing for another window.
   static const WindowAccess* Of(const QWidget* window);
 
-  // Once every control is built: the keys, the covers, what Tab reaches and the fields' names.
+  // Once the controls of the first paint are built: the keys, the covers, what Tab reaches and the
+  // fields' names.
   void Build(const BuiltControls& controls, KeyCommands commands);
+  // The same for whatever was built since: the panels' keys and covers, what Tab reaches in them
+  // and their fields' names.
+  void Attach(const BuiltControls& controls);
   // The run's keys in window, this one or the diagram's: a student watching the diagram steps on.
   void AddRunKeys(QWidget* window);
 

@@ -1,16 +1,25 @@
-// Every floating panel opened for the first time, in each order the commands allow: its controls
-// stand where they are designed, sized to their texts, in their designed fonts and under their
-// design names, the same whatever was opened before, and the keyboard goes into the panel.
+// What the window's first paint does not show is built after it: that paint finds none of it and
+// shows the same picture as the window built whole, and whichever way the rest comes (a command
+// before the event loop runs, the loop while the window is not shown, the loop after the first
+// paint) it takes its designed place in the Tab order, with its names and keys. Every floating
+// panel opened for the first time, in each order the commands allow: its controls stand where
+// they are designed, sized to their texts, in their designed fonts and under their design names,
+// the same whatever was opened before, and the keyboard goes into the panel.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QSet>
+#include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "harness.h"
+#include "text/texts.h"
 
 using namespace mtsim;
 using namespace mtsim::testing;
@@ -34,6 +43,120 @@ constexpr std::array<FreshPanel, 3> kFreshPanels{{
 // The exponents are placed after their n's, not at a designed place.
 bool PlacedByItsLine(std::string_view name) { return name == "Label58" || name == "Label59"; }
 
+// The panels that float over the areas, apart from the notice, which the first paint shows.
+constexpr std::array<std::string_view, 6> kHiddenPanels{"GroupBox10", "GroupBox3", "GroupBox7",
+                                                          "GroupBox8",  "GroupBox11", "GroupBox6"};
+
+// The window's controls in the order they are designed to take in the Tab order: the table's,
+// then the grid's cells row by row, its row and column headers, and the tape's cells.
+QStringList DesignedOrder() {
+  QStringList order;
+  for (const ControlDesign& design : FormDesign()) order << QString::fromUtf8(design.name);
+  for (int r = 1; r <= kMaxStates; ++r) {
+    for (int c = 1; c <= kMaxSymbols; ++c) order << GridCellName(r, c);
+  }
+  for (const char* header : kRowHeaderNames) order << QString::fromUtf8(header);
+  for (const char* header : kColumnHeaderNames) order << QString::fromUtf8(header);
+  for (int k = 0; k < kTapeLength; ++k) order << TapeCellName(k);
+  return order;
+}
+
+// What the first paint does not show: the hidden panels with their controls and the machine's
+// controls under the grid; and, where the rasters' cells lie on whole device pixels (and a
+// picture of one cell stands for many), the grid's cells and headers and the tape's cells
+// between its first and last.
+QStringList NotInTheFirstPaint() {
+  const auto hidden = [](std::string_view panel) {
+    return std::find(kHiddenPanels.begin(), kHiddenPanels.end(), panel) != kHiddenPanels.end();
+  };
+  QStringList rest;
+  for (const ControlDesign& design : FormDesign()) {
+    if (hidden(design.name) || hidden(design.parent) || std::string_view(design.parent) == "GroupBox5") {
+      rest << QString::fromUtf8(design.name);
+    }
+  }
+  const qreal ratio = qApp->devicePixelRatio();
+  if (ratio != std::floor(ratio)) return rest;
+  const QStringList designed = DesignedOrder();
+  for (qsizetype k = static_cast<qsizetype>(FormDesign().size()); k < designed.size(); ++k) {
+    if (designed[k] != TapeCellName(0) && designed[k] != TapeCellName(kLastCell)) rest << designed[k];
+  }
+  return rest;
+}
+
+QStringList Existing(const QWidget& window, const QStringList& names) {
+  QStringList existing;
+  for (const QString& name : names) {
+    if (window.findChild<QWidget*>(name)) existing << name;
+  }
+  return existing;
+}
+
+// How the window stands once everything is built, as it would had it been built whole: the
+// designed controls in their Tab order, every field named for a screen reader, Enter and Esc in
+// every panel once, and the timer going.
+QStringList BuiltWholeFaults(const QWidget& window) {
+  QStringList faults;
+  const QStringList designed = DesignedOrder();
+  const QSet<QString> wanted(designed.begin(), designed.end());
+  QStringList chain;
+  for (QWidget* next = window.nextInFocusChain(); next != &window; next = next->nextInFocusChain()) {
+    if (wanted.contains(next->objectName())) chain << next->objectName();
+  }
+  if (chain != designed) {
+    qsizetype at = 0;
+    while (at < chain.size() && at < designed.size() && chain[at] == designed[at]) ++at;
+    faults << QStringLiteral("Tab order leaves the design at %1: %2 for %3")
+                  .arg(at)
+                  .arg(chain.value(at), designed.value(at));
+  }
+  for (const ReaderCaption& caption : kReaderCaptions) {
+    if (!IsReaderField(caption.control)) continue;
+    const auto* field = window.findChild<QWidget*>(QString::fromUtf8(caption.control));
+    const QString name = QString::fromUtf8(text::ReaderCaptionOf(caption.control));
+    if (!field || field->accessibleName() != name) {
+      faults << QStringLiteral("%1 not named \"%2\"").arg(QString::fromUtf8(caption.control), name);
+    }
+  }
+  for (std::string_view panel : kHiddenPanels) {
+    const auto* box = window.findChild<QWidget*>(QString::fromUtf8(panel.data(), static_cast<qsizetype>(panel.size())));
+    const auto keys = box ? box->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly).size() : 0;
+    if (keys != 3) faults << QStringLiteral("%1 with %2 keys").arg(QString::fromUtf8(panel.data())).arg(keys);
+  }
+  const auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  if (!timer || !timer->isActive()) faults << QStringLiteral("Timer1 not going");
+  return faults;
+}
+
+// Records what of the rest exists when the window is first painted, and right after, with the
+// picture the window then shows; the rest is built once the event loop comes round again.
+class FirstPaintWatch : public QObject {
+ public:
+  explicit FirstPaintWatch(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+  bool painted = false;
+  QStringList atPaint;
+  QStringList afterPaint;
+  QImage picture;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Paint && !painted) {
+      painted = true;
+      atPaint = Existing(window_, NotInTheFirstPaint());
+      // Posted before the window posts the rest: it runs first.
+      QTimer::singleShot(0, this, [this] {
+        afterPaint = Existing(window_, NotInTheFirstPaint());
+        picture = window_.grab().toImage();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& window_;
+};
+
 // What a control of a panel shows when the panel is first shown.
 struct Shown {
   QRect geometry;
@@ -46,6 +169,9 @@ class FirstShowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void firstPaintBuildsWhatItShows();
+  void restBuiltAsDesigned_data();
+  void restBuiltAsDesigned();
   void freshPanelsInEveryOrder_data();
   void freshPanelsInEveryOrder();
   void runPanelsWithParametersAnywhere_data();
@@ -109,6 +235,66 @@ QStringList FirstShowTest::PanelFaults(const FormHarness& h, const char* panelNa
   }
   if (controls == 0) faults << QStringLiteral("%1 has no designed controls").arg(panelName);
   return faults;
+}
+
+// The first paint finds nothing of the rest, nor does the event loop right after it; the picture
+// it shows is the picture of the window once the rest is built.
+void FirstShowTest::firstPaintBuildsWhatItShows() {
+  QTemporaryDir folder;
+  WindowOnFolder shown(folder.path().toStdString());
+  shown.form.setDialogHook([](const DialogRequest&) { return true; });
+  QCOMPARE(Existing(shown.form, NotInTheFirstPaint()), QStringList());
+  FirstPaintWatch watch(shown.form);
+  shown.form.show();
+  QTRY_VERIFY(!watch.picture.isNull());
+  QVERIFY(shown.form.startupDone());
+  QCOMPARE(watch.atPaint, QStringList());
+  QCOMPARE(watch.afterPaint, QStringList());
+  QTRY_COMPARE(Existing(shown.form, NotInTheFirstPaint()), NotInTheFirstPaint());
+  const QImage built = shown.form.grab().toImage();
+  QCOMPARE(built.size(), watch.picture.size());
+  int differing = 0;
+  for (int y = 0; y < built.height(); ++y) {
+    for (int x = 0; x < built.width(); ++x) differing += built.pixel(x, y) != watch.picture.pixel(x, y);
+  }
+  QCOMPARE(differing, 0);
+  const QStringList faults = BuiltWholeFaults(shown.form);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+enum class RestComes { WithACommand, WithTheLoopNotShown, AfterTheFirstPaint };
+
+void FirstShowTest::restBuiltAsDesigned_data() {
+  QTest::addColumn<RestComes>("way");
+  QTest::newRow("a command before the event loop runs") << RestComes::WithACommand;
+  QTest::newRow("the event loop, the window not shown") << RestComes::WithTheLoopNotShown;
+  QTest::newRow("the event loop after the first paint") << RestComes::AfterTheFirstPaint;
+}
+
+// However the rest comes, the window stands as built whole, and what the command asked for is
+// done.
+void FirstShowTest::restBuiltAsDesigned() {
+  QFETCH(RestComes, way);
+  QTemporaryDir folder;
+  WindowOnFolder window(folder.path().toStdString());
+  window.form.setDialogHook([](const DialogRequest&) { return true; });
+  switch (way) {
+    case RestComes::WithACommand:
+      window.form.findChild<QPushButton*>(QStringLiteral("Button8"))->click();  // "Parámetros"
+      QVERIFY(window.form.findChild<QWidget*>(QStringLiteral("GroupBox6"))->isVisibleTo(&window.form));
+      break;
+    case RestComes::WithTheLoopNotShown:
+      QCoreApplication::processEvents();
+      QVERIFY(!window.form.isVisible());
+      break;
+    case RestComes::AfterTheFirstPaint:
+      window.form.show();
+      QTRY_VERIFY(window.form.findChild<QWidget*>(QStringLiteral("GroupBox6")));
+      break;
+  }
+  QCOMPARE(Existing(window.form, NotInTheFirstPaint()), NotInTheFirstPaint());
+  const QStringList faults = BuiltWholeFaults(window.form);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void FirstShowTest::freshPanelsInEveryOrder_data() {
