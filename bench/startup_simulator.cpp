@@ -4,7 +4,7 @@
 #include "first_paint.h"
 #include "session/session.h"
 #include "ui/form1.h"
-#include "ui/focus_ring_style.h"
+#include "ui/window_style.h"
 #include "ui/session_signals.h"
 #include "ui/translations.h"
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "example_window.h"
-#include "ui/focus_ring_style.h"
+#include "ui/window_style.h"
 #include "ui/diagram/complexity_plot.h"
 #include "ui/diagram/diagram_window.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "example_window.h"
-#include "ui/focus_ring_style.h"
+#include "ui/window_style.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -9,7 +9,7 @@
 
 #include "session/session.h"
 #include "ui/form1.h"
-#include "ui/focus_ring_style.h"
+#include "ui/window_style.h"
 #include "ui/translations.h"
 #include "ui/session_signals.h"
 

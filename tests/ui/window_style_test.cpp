@@ -1,13 +1,18 @@
-// The button with the keyboard focus wears a ring that is plain to see, on the light palette
-// and on a dark desktop palette: two pixels wide all around, in a colour that stands out from
-// the button's face.
+// The program's style: the button with the keyboard focus wears a ring that is plain to see, on
+// the light palette and on a dark desktop palette (two pixels wide all around, in a colour that
+// stands out from the button's face); group boxes are framed as Fusion frames them, without
+// loading an image plugin to do it.
+#include <QFile>
+#include <QGroupBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QTest>
+#include <QStyleFactory>
 #include <cmath>
+#include <memory>
 
 #include "harness.h"
-#include "ui/focus_ring_style.h"
+#include "ui/window_style.h"
 
 using namespace mtsim;
 using namespace mtsim::testing;
@@ -28,7 +33,7 @@ double Contrast(const QColor& a, const QColor& b) {
 // The pixels of the ring's band: kRingWidth rows or columns, kRingInset in from each edge.
 QList<QPoint> RingBand(const QSize& size) {
   QList<QPoint> band;
-  const int inset = FocusRingStyle::kRingInset, width = FocusRingStyle::kRingWidth;
+  const int inset = WindowStyle::kRingInset, width = WindowStyle::kRingWidth;
   for (int d = inset; d < inset + width; ++d) {
     for (int x = inset; x < size.width() - inset; ++x) band << QPoint(x, d) << QPoint(x, size.height() - 1 - d);
     for (int y = inset; y < size.height() - inset; ++y) band << QPoint(d, y) << QPoint(size.width() - 1 - d, y);
@@ -38,19 +43,78 @@ QList<QPoint> RingBand(const QSize& size) {
 
 }  // namespace
 
-class FocusRingTest : public QObject {
+class WindowStyleTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase();
+  void firstPaintLoadsNoImagePlugin();
+  void groupBoxFramedAsFusionFramesIt_data();
+  void groupBoxFramedAsFusionFramesIt();
   void ringIsPlainToSee_data();
   void ringIsPlainToSee();
 };
 
 // The style the program sets for all its windows.
-void FocusRingTest::initTestCase() { UseWindowStyle(*qApp); }
+void WindowStyleTest::initTestCase() { UseWindowStyle(*qApp); }
 
-void FocusRingTest::ringIsPlainToSee_data() {
+// Run first, before anything else of the test has drawn: the window's first paint maps no image
+// plugin and so not Qt SVG either (the diagram's export loads it when it is needed).
+void WindowStyleTest::firstPaintLoadsNoImagePlugin() {
+  FormHarness h;
+  h.start();
+  QVERIFY(h.form().isVisible());
+  h.form().grab();
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  QVERIFY(maps.open(QIODevice::ReadOnly));
+  const QByteArray mapped = maps.readAll();
+  QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
+  QVERIFY2(!mapped.contains("libQt6Svg"), "Qt SVG was loaded");
+}
+
+void WindowStyleTest::groupBoxFramedAsFusionFramesIt_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("checkable");
+  QTest::addColumn<int>("pixels");
+  QTest::addColumn<bool>("dark");
+  QTest::newRow("title, 13 px") << QStringLiteral(" Comandos ") << false << 13 << false;
+  QTest::newRow("title, 11 px, dark") << QStringLiteral(" Comandos ") << false << 11 << true;
+  QTest::newRow("title, 17 px") << QStringLiteral(" Parámetros de operación ") << false << 17 << false;
+  QTest::newRow("no title") << QString() << false << 13 << false;
+  QTest::newRow("no title, check box") << QString() << true << 13 << false;
+  QTest::newRow("title, check box") << QStringLiteral(" Comandos ") << true << 11 << false;
+}
+
+void WindowStyleTest::groupBoxFramedAsFusionFramesIt() {
+  QFETCH(QString, title);
+  QFETCH(bool, checkable);
+  QFETCH(int, pixels);
+  QFETCH(bool, dark);
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const auto shot = [&](QStyle* style) {
+    QGroupBox box(title);
+    box.setStyle(style);
+    if (dark) box.setPalette(QPalette(QColor(53, 53, 53), QColor(53, 53, 53)));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    box.setFont(font);
+    box.setCheckable(checkable);
+    box.resize(220, 120);
+    QImage image(box.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    box.render(&image);
+    return image;
+  };
+  const QImage ours = shot(QApplication::style());
+  QCOMPARE(ours, shot(fusion.get()));
+  // A frame was drawn: its left edge shows on the white.
+  bool framed = false;
+  for (int x = 0; x < 3; ++x) framed |= ours.pixelColor(x, ours.height() * 2 / 3) != QColor(Qt::white);
+  QVERIFY(framed);
+}
+
+void WindowStyleTest::ringIsPlainToSee_data() {
   QTest::addColumn<bool>("dark");
   QTest::addColumn<QString>("button");
   QTest::newRow("light, notice's Cierra") << false << QStringLiteral("Button14");
@@ -59,7 +123,7 @@ void FocusRingTest::ringIsPlainToSee_data() {
   QTest::newRow("dark, Muestra ayuda") << true << QStringLiteral("Button12");
 }
 
-void FocusRingTest::ringIsPlainToSee() {
+void WindowStyleTest::ringIsPlainToSee() {
   QFETCH(bool, dark);
   QFETCH(QString, button);
   const QPalette before = QApplication::palette();
@@ -93,5 +157,5 @@ void FocusRingTest::ringIsPlainToSee() {
   QApplication::setPalette(before);
 }
 
-QTEST_MAIN(FocusRingTest)
-#include "focus_ring_test.moc"
+QTEST_MAIN(WindowStyleTest)
+#include "window_style_test.moc"
