@@ -214,14 +214,17 @@ void TForm1::ToggleDiagram(bool activate) {
   }
   // The run stays in sight: the commands and the tape with its status line above all, the
   // list when the screen leaves room for it.
-  const auto global = [this](DesignedName<QGroupBox> area) {
-    const QWidget* shown = controls_.Get<QGroupBox>(area);
-    return QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
-  };
-  diagram_->OpenBeside(*this,
-                       {{global("GroupBox1"), global("GroupBox2"), global("GroupBox4")},
-                        {global("GroupBox1"), global("GroupBox2")}},
-                       activate);
+  diagram_->OpenBeside(
+      *this,
+      [this]() -> std::vector<std::vector<QRect>> {
+        const auto global = [this](DesignedName<QGroupBox> area) {
+          const QWidget* shown = controls_.Get<QGroupBox>(area);
+          return QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        };
+        return {{global("GroupBox1"), global("GroupBox2"), global("GroupBox4")},
+                {global("GroupBox1"), global("GroupBox2")}};
+      },
+      activate);
 }
 
 // ---------------------------------------------------------------- start-up and exit

@@ -52,11 +52,13 @@ bool ShownOnScreen(QWidget* window) {
   return same >= all * 9 / 10;
 }
 
-// A main window started and shown, and Ctrl+D pressed in it: the diagram window once exposed.
-DiagramWindow* OpenWithCtrlD(FormHarness& h) {
+// A main window started and shown, and Ctrl+D pressed in it (once the window manager has framed
+// it, as a user sees it; at once when asked): the diagram window once exposed.
+DiagramWindow* OpenWithCtrlD(FormHarness& h, bool atOnce = false) {
   TForm1& form = h.start();
   h.click("Button14");  // the notice closed: the commands can be reached
   if (!QTest::qWaitForWindowExposed(&form) || !h.activate()) return nullptr;
+  if (!atOnce) SettledFrame(&form);
   h.press(Qt::Key_D, Qt::ControlModifier);
   DiagramWindow* diagram = form.diagramWindow();
   return diagram && QTest::qWaitForWindowExposed(diagram) ? diagram : nullptr;
@@ -71,6 +73,7 @@ class DiagramPlacementTest : public QObject {
   void initTestCase();
   void cleanupTestCase();
   void opensClearOfTheRun();
+  void followsAMainWindowMovedAsItOpens();
   void remembersWhereTheUserPutIt();
 
  private:
@@ -116,6 +119,25 @@ void DiagramPlacementTest::opensClearOfTheRun() {
   // The commands answer the keyboard at once: F1 shows the help.
   h.press(Qt::Key_F1);
   QCOMPARE(h.text("Button12"), QStringLiteral("Cierra ayuda"));
+}
+
+// The main window moves just after the diagram was placed beside it, as a window manager that
+// frames it late moves it down by its title: the diagram is placed again, clear of the run.
+void DiagramPlacementTest::followsAMainWindowMovedAsItOpens() {
+  QFile::remove(config_.filePath(QStringLiteral("mtsim/mtsim.ini")));
+  FormHarness h;
+  DiagramWindow* diagram = OpenWithCtrlD(h, true);
+  QVERIFY(diagram);
+  TForm1& form = h.form();
+  form.move(form.pos() + QPoint(0, 24));
+  SettledFrame(&form);
+  const QRect frame = SettledFrame(diagram);
+  const QString where = QStringLiteral("diagram %1,%2 %3x%4")
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+  QVERIFY2(form.screen()->availableGeometry().contains(frame), qPrintable(where));
+  for (const char* name : {"GroupBox1", "GroupBox2"}) {
+    QVERIFY2(!frame.intersects(GlobalRect(h.get<QWidget>(name))), qPrintable(where + QStringLiteral(" covers ") + name));
+  }
 }
 
 // A frame the user moved and resized is where the diagram opens again, also for a new main

@@ -713,8 +713,11 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script("document.getElementById('Edit22').value = '0';")
         self.press("Button10")
         win = "const win = window.mtsimPage.win;"
-        until_a_box = ("for (let k = 0; k < 250 && !document.querySelector('.veil'); k++) {"
-                       " await new Promise((r) => setTimeout(r, 20)); } return await window.mtsimSettle();")
+        # The test ticks the timer itself, so that no tick comes between a command and the look at
+        # what it left, however slow the machine.
+        self.run_js(win + "clearInterval(win.timer); return null;")
+        until_a_box = (win + "for (let k = 0; k < 250 && !document.querySelector('.veil'); k++) {"
+                       " win.tick(); await new Promise((r) => setTimeout(r, 5)); } return await window.mtsimSettle();")
         cycle = r"CUIDADO: La máquina repite en el paso (\d+) la configuración del paso \d+ y no se detendrá"
 
         def load_input():

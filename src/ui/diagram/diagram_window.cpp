@@ -114,20 +114,14 @@ DiagramWindow::~DiagramWindow() {
   if (isVisible()) RememberFrame();
 }
 
-void DiagramWindow::OpenBeside(QWidget& main, const std::vector<std::vector<QRect>>& keepClear,
-                               bool activate) {
-  const QScreen* screen = main.screen();
-  const QRect available = screen->availableGeometry();
+void DiagramWindow::OpenBeside(QWidget& main, KeepClear keepClear, bool activate) {
+  main_ = &main;
+  keepClear_ = std::move(keepClear);
   const QRect remembered = UserSettings().value(kFrameKey).toRect();
   // Until the window manager has framed this window, its frame is taken to be the main one's.
   assumedMargins_ = isVisible() ? MarginsOf(*this) : MarginsOf(main);
-  if (LiesOn(remembered, available)) {
-    placedFrame_ = remembered;
-  } else {
-    // A room is usable when it holds what the window cannot shrink below.
-    const QSize smallest = kMinimumFrame.expandedTo(minimumSizeHint().grownBy(assumedMargins_));
-    placedFrame_ = PlaceBeside({available, main.frameGeometry(), keepClear, kPreferredFrame, smallest});
-  }
+  remembered_ = LiesOn(remembered, main.screen()->availableGeometry());
+  placedFrame_ = remembered_ ? remembered : FrameBesideMain();
   setGeometry(placedFrame_.marginsRemoved(assumedMargins_));
   focusKeeper_ = !activate && main.isActiveWindow() ? &main : nullptr;
   setAttribute(Qt::WA_ShowWithoutActivating, !activate);
@@ -153,9 +147,24 @@ void DiagramWindow::SettleFrame() {
   }
   if (settleChecks_ == 1) raise();
   const QMargins real = MarginsOf(*this);
-  if (real == assumedMargins_) return;
+  // A main window that its window manager framed or moved only after this one was placed beside
+  // it (a key pressed as soon as it showed, on a busy machine): placed again beside it, as long
+  // as nobody moved this one.
+  const bool unmoved = geometry() == placedFrame_.marginsRemoved(assumedMargins_);
+  if (!remembered_ && unmoved && main_ && main_->frameGeometry() != mainFrame_) {
+    placedFrame_ = FrameBesideMain();
+  } else if (real == assumedMargins_) {
+    return;
+  }
   assumedMargins_ = real;
   setGeometry(placedFrame_.marginsRemoved(real));
+}
+
+QRect DiagramWindow::FrameBesideMain() {
+  mainFrame_ = main_->frameGeometry();
+  // A room is usable when it holds what the window cannot shrink below.
+  const QSize smallest = kMinimumFrame.expandedTo(minimumSizeHint().grownBy(assumedMargins_));
+  return PlaceBeside({main_->screen()->availableGeometry(), mainFrame_, keepClear_(), kPreferredFrame, smallest});
 }
 
 void DiagramWindow::RememberFrame() const {

@@ -36,10 +36,12 @@ class DiagramWindow : public QWidget {
   // How a failure is told: the main window's error box.
   void setErrorHook(std::function<void(const QString&)> hook) { errorHook_ = std::move(hook); }
 
-  // Opens the window beside main, where it hides none of keepClear (global rectangles, most
-  // needed first: see PlaceBeside), or where the user last put it when that lies on the screen.
-  // The focus stays where it is unless activate.
-  void OpenBeside(QWidget& main, const std::vector<std::vector<QRect>>& keepClear, bool activate);
+  // What of the main window must stay in sight: its areas where they lie on the screen when
+  // asked, most needed first (see PlaceBeside).
+  using KeepClear = std::function<std::vector<std::vector<QRect>>()>;
+  // Opens the window beside main, where it hides none of keepClear, or where the user last put
+  // it when that lies on the screen. The focus stays where it is unless activate.
+  void OpenBeside(QWidget& main, KeepClear keepClear, bool activate);
   // Ctrl+B from the diagram: the transition whose item has the focus, if any (row 0 otherwise).
   GridPlace FocusedTransition() const;
 
@@ -74,6 +76,8 @@ class DiagramWindow : public QWidget {
   // The frame the window manager really added, once known, moves the client so that the frame
   // is where it was placed.
   void SettleFrame();
+  // The frame the placement rule gives beside the main window as it lies now.
+  QRect FrameBesideMain();
   void RememberFrame() const;
 
   Session& session_;
@@ -85,6 +89,12 @@ class DiagramWindow : public QWidget {
   std::function<void(const QString&)> errorHook_;
   QRect placedFrame_;  // the frame as placed; a different one was chosen by the user
   QMargins assumedMargins_;
+  // Beside which window, clear of what, and where that window's frame was then; remembered:
+  // the place is the one the user last chose.
+  QPointer<QWidget> main_;
+  KeepClear keepClear_;
+  QRect mainFrame_;
+  bool remembered_ = false;
   QTimer* settle_ = nullptr;
   QPointer<QWidget> focusKeeper_;  // the window that keeps the keyboard while this one opens
   int settleChecks_ = 0;
