@@ -92,13 +92,13 @@ bool SameStructure(JMachine a, JMachine b) {
   return a.type == b.type && a.states == b.states && a.transitions == b.transitions;
 }
 
-using text::Shown;
+using text::ShownInMessage;
 
 // Text of the file in a message: quoted, bounded, control characters escaped.
 std::string Echo(std::string_view utf8) { return "'" + text::EchoText(utf8) + "'"; }
 
 // A Windows-1252 character of the machine in a message.
-std::string CharText(char c) { return "'" + Shown(c) + "'"; }
+std::string CharText(char c) { return "'" + ShownInMessage(c) + "'"; }
 
 // --- mtsim to JFLAP ---------------------------------------------------------------------------
 
@@ -190,10 +190,10 @@ JMachine JflapStructure(const MachineFile& file, EdgeMarks marks) {
       const bool known = std::find(m.states.begin() + 1, m.states.begin() + 1 + m.stateCount,
                                    target) != m.states.begin() + 1 + m.stateCount;
       if (!known && target != kUndefined) {
-        throw Refusal("la celda '" + Shown(cell) + "' va a un estado que no es de la máquina");
+        throw Refusal("la celda '" + ShownInMessage(cell) + "' va a un estado que no es de la máquina");
       }
       if (!HasSymbol(m, write)) {
-        throw Refusal("la celda '" + Shown(cell) + "' escribe un símbolo que no es de la máquina");
+        throw Refusal("la celda '" + ShownInMessage(cell) + "' escribe un símbolo que no es de la máquina");
       }
       JTransition t;
       t.from = stateId(m.states[r]);
@@ -717,7 +717,7 @@ VerdictRange CheckVerdictRange(const JflapMachine& j) {
 std::string VerdictRangeNote(const VerdictRange& range, bool toJflap) {
   const std::string what = toJflap ? "entrada" : "palabra";
   std::string note = toJflap ? "JFLAP da el veredicto de mtsim" : "da el veredicto de JFLAP";
-  const auto shown = [](const std::string& word) { return "'" + Shown(word) + "'"; };
+  const auto shown = [](const std::string& word) { return "'" + ShownInMessage(word) + "'"; };
   if (range.longest < 0) {
     note += " con ninguna " + what;
   } else {
@@ -883,7 +883,7 @@ std::string ShownJflapTape(std::string_view tape) {
   std::size_t from = 0;
   for (std::size_t at = 0; at <= tape.size(); ++at) {
     if (at == tape.size() || tape[at] == kJflapBlank) {
-      shown += Shown(tape.substr(from, at - from));
+      shown += ShownInMessage(tape.substr(from, at - from));
       if (at < tape.size()) shown += kJflapBlankShown;
       from = at + 1;
     }

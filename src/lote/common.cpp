@@ -7,17 +7,9 @@
 #include <utility>
 
 #include "files/file_io.h"
-#include "model/code_page.h"
 
 namespace mtsim::lote {
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-}  // namespace
-
 
 DamagedMachine::DamagedMachine(const fs::path& file, std::string why)
     : CommandError("Máquina dañada: " + Quoted(file) + ": " + why), reason(std::move(why)) {}
@@ -32,19 +24,6 @@ std::string Quoted(const fs::path& path) {
 CommandError ReadError(const fs::path& path, const std::string& reason) {
   return CommandError("no se puede leer " + Quoted(path) + ": " + reason);
 }
-
-
-
-
-std::string Shown(std::string_view bytes) {
-  std::string text;
-  for (const char byte : bytes) {
-    const char32_t c = UnicodeOf(static_cast<unsigned char>(byte));
-    text += IsControlCharacter(c) ? std::string(kReplacement) : Utf8FromCodePage(std::string_view(&byte, 1));
-  }
-  return text;
-}
-std::string Shown(char byte) { return Shown(std::string_view(&byte, 1)); }
 
 std::string JsonText(const json& value) {
   return value.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -85,7 +64,6 @@ void CsvRow(std::ostream& out, const std::vector<std::string>& fields) {
   for (std::size_t k = 0; k < fields.size(); ++k) out << (k ? "," : "") << CsvField(fields[k]);
   out << "\r\n";
 }
-
 
 fileio::FileHandle OpenUserFile(const fs::path& path) {
   std::error_code ec;
@@ -193,6 +171,5 @@ std::streamsize DescriptorOutput::xsputn(const char* s, std::streamsize n) {
 // --- system reasons ---------------------------------------------------------------------------
 
 std::string SystemReason(int code) { return fileio::ReasonOf(code); }
-
 
 }  // namespace mtsim::lote

@@ -14,9 +14,9 @@
 
 #include "analysis/number_text.h"
 #include "files/file_io.h"
-#include "model/edge_watch.h"
 #include "lote/lote.h"
 #include "text/escapes.h"
+#include "text/texts.h"
 
 namespace mtsim::lote {
 
@@ -31,9 +31,7 @@ using text::EchoText;
 using text::Printable;
 using text::ValidUtf8;
 using text::XmlText;
-// Windows-1252 bytes for a reader: UTF-8, with control characters as U+FFFD.
-std::string Shown(std::string_view bytes);
-std::string Shown(char byte);
+using text::ShownInMessage;
 
 // One JSON document or line: pretty with two spaces, or on one line for JSON lines.
 std::string JsonText(const json& value);

@@ -32,7 +32,7 @@ std::string DotEscaped(const std::string& utf8) {
 }
 std::string DotState(char state) {
   std::string quoted(1, '"');
-  quoted += DotEscaped(Shown(state));
+  quoted += DotEscaped(ShownInMessage(state));
   quoted += '"';
   return quoted;
 }
@@ -76,7 +76,7 @@ std::string DiagramDot(const MachineDefinition& machine) {
   const StateGraph graph = BuildStateGraph(machine);
   // The name comes from a file name: any byte but '/' may be in it, and the SVG must stay XML.
   const std::string name = machine.name.empty() ? "MT" : Printable(machine.name);
-  const std::string title = graph.description.empty() ? name : Shown(graph.description);
+  const std::string title = graph.description.empty() ? name : ShownInMessage(graph.description);
   std::string dot = "digraph \"" + DotEscaped(name) + "\" {\n";
   dot += "  graph [rankdir=LR, nodesep=0.6, label=\"" + DotEscaped(title) +
          "\", labelloc=t, fontsize=18, fontname=\"Helvetica\"];\n";

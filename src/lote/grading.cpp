@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lote/common.h"
+#include "model/edge_watch.h"
 
 namespace mtsim::lote {
 namespace fs = std::filesystem;
@@ -27,10 +28,10 @@ json PointsValue(std::uint64_t hundredths) {
 
 // A case's input and tapes for a reader: JFLAP's are shown as JFLAP shows them.
 std::string ShownInput(const CaseLine& c) {
-  return c.jflap && c.input.empty() ? std::string(kEmptyJflapWord) : Shown(c.input);
+  return c.jflap && c.input.empty() ? std::string(kEmptyJflapWord) : ShownInMessage(c.input);
 }
 std::string ShownTape(const CaseLine& c, std::string_view tape) {
-  return c.jflap ? ShownJflapTape(tape) : Shown(tape);
+  return c.jflap ? ShownJflapTape(tape) : ShownInMessage(tape);
 }
 
 // jflap: the mapping of a .jff machine, whose final tape is compared as JFLAP shows it.

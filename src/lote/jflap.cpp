@@ -114,8 +114,6 @@ JflapExport ExportJflap(const MachineFile& file) {
   }
 }
 
-std::string JflapFromMachine(const MachineFile& file) { return ExportJflap(file).xml; }
-
 MachineFile MachineFromJflap(std::string_view xml, const std::string& name) {
   return ImportJflap(xml, name).file;
 }
@@ -151,7 +149,8 @@ MachineToRun ReadMachineToRun(const std::filesystem::path& path,
   const JflapMachine jflap = ReadJflapMachine(path, symbols);
   for (const std::string& word : words) {
     if (const std::optional<std::string> why = jflap.WordDoesNotFit(word)) {
-      throw CommandError("la palabra '" + (word.empty() ? kEmptyJflapWord : Shown(word)) + "' " + *why);
+      const std::string shown = word.empty() ? std::string(kEmptyJflapWord) : ShownInMessage(word);
+      throw CommandError("la palabra '" + shown + "' " + *why);
     }
     run.inputs.push_back(jflap.TapeInput(word));
   }

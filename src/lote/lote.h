@@ -233,18 +233,14 @@ int Convierte(const std::filesystem::path& from, const std::filesystem::path& to
 // JFLAP's .jff of a one-tape Turing machine, both ways: the mapping is the core's (jflap/jflap.h);
 // the file is read here with expat.
 using jflap::CheckVerdictRange;
-using jflap::EdgeMarks;
-using jflap::EmbeddedMapping;
 using jflap::JflapExport;
 using jflap::JflapMachine;
 using jflap::JflapTapeOf;
 using jflap::JflapWordOf;
 using jflap::JflapWordRule;
 using jflap::kEmptyJflapWord;
-using jflap::kJflapBlank;
 using jflap::kJflapBlankShown;
 using jflap::ShownJflapTape;
-using jflap::VerdictRange;
 using jflap::VerdictRangeNote;
 // The machine of ejecuta, complejidad and diagrama and the inputs given for it: tapes for a .trn or
 // .txt machine, JFLAP's words laid on the tape as its mapping says for a .jff one.
@@ -265,7 +261,6 @@ std::string ReadJflapFile(const std::filesystem::path& path);
 JflapMachine ReadJflapMachine(const std::filesystem::path& path, std::string_view extraSymbols = {});
 // CommandError for a machine whose behaviour JFLAP cannot give.
 JflapExport ExportJflap(const MachineFile& file);
-std::string JflapFromMachine(const MachineFile& file);
 
 struct CheckCommand {
   std::vector<std::filesystem::path> files;

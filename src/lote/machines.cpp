@@ -1,9 +1,7 @@
 // Machine files as the command line reads them: the window's reader, then the checks that keep
 // a file that holds no machine from being run or graded.
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <set>
 
 #include "lote/common.h"
 #include "model/code_page.h"
@@ -22,7 +20,7 @@ std::vector<std::string> CellWarnings(const MachineDefinition& machine) {
       if (fault == CellFault::None) continue;
       warnings.push_back("celda del estado " + MachineCharacterText(machine.states[r]) +
                          " con el símbolo " + MachineCharacterText(machine.symbols[c]) + " ('" +
-                         Shown(cell) + "'): " + text::CellFaultWords(fault) +
+                         ShownInMessage(cell) + "'): " + text::CellFaultWords(fault) +
                          "; una ejecución que llegue a ella aborta");
     }
   }

@@ -31,7 +31,7 @@ class TraceWriter {
         static constexpr char kHex[] = "0123456789abcdef";
         text = std::string("\\u00") + kHex[u >> 4] + kHex[u & 15];
       } else if (!json_) {
-        text = Shown(c);
+        text = ShownInMessage(c);
       } else {
         text = Utf8FromCodePage(std::string_view(&c, 1));
       }
@@ -110,18 +110,18 @@ class TraceWriter {
 };
 
 std::vector<std::string> RunFields(const std::string& input, const WholeRun& r) {
-  return {Shown(input),
+  return {ShownInMessage(input),
           std::to_string(InputSize(input.size())),
           VerdictWord(r.verdict),
           std::to_string(r.run.stepCount),
-          Shown(r.run.currentState),
+          ShownInMessage(r.run.currentState),
           text::FinalStateWords(r.report.finalState),
           text::HeadWords(r.report.headAtEnd),
           text::TraversalWords(r.report.traversed),
           std::to_string(r.report.structural),
           std::to_string(r.report.spatial),
           std::to_string(r.report.temporal),
-          Shown(FinalTape(r.tape))};
+          ShownInMessage(FinalTape(r.tape))};
 }
 const std::vector<std::string> kRunKeys = {"entrada", "n", "resultado", "pasos", "estado_final",
                                            "estado", "cabezal", "cadena", "estructural",
@@ -227,10 +227,10 @@ int Complejidad(const FitCommand& command, std::ostream& out, std::ostream& err)
   TestCaseTable cases;
   for (const std::string& input : inputs) {
     const WholeRun r = RunWholeInput(file.machine, fast, input, command.maxSteps, cases);
-    out << "entrada " << Shown(input) << " (n = " << InputSize(input.size())
+    out << "entrada " << ShownInMessage(input) << " (n = " << InputSize(input.size())
         << "): " << VerdictWord(r.verdict) << " en " << r.run.stepCount << " pasos\n";
     if (r.verdict != RunVerdict::Accepts) {
-      err << "ERROR: la entrada " << Shown(input) << " no es aceptada\n";
+      err << "ERROR: la entrada " << ShownInMessage(input) << " no es aceptada\n";
     }
   }
   if (cases.caseCount != 4) {

@@ -41,12 +41,8 @@ EdgeWatch WatchEdges(const FastMachine& fast, const MachineDefinition& machine,
   };
   try {
     watch.ending = RunFast(fast, tape, run, {maxSteps, cycleCheck, &trace});
-    watch.steps = run.stepCount;
-    watch.accepted = (watch.ending == RunEnding::Halted || watch.ending == RunEnding::UndefinedEnd) &&
-                     run.currentState == machine.finalState;
   } catch (const StopAtDrop&) {
     watch.ending = RunEnding::StepLimit;
-    watch.steps = watch.firstDrop;
   }
   return watch;
 }

@@ -14,8 +14,6 @@ namespace mtsim {
 // A run from "Inicia proceso" watched for moves dropped at the ends of the tape.
 struct EdgeWatch {
   RunEnding ending = RunEnding::StepLimit;  // StepLimit too when it stopped at the first drop
-  bool accepted = false;
-  std::uint32_t steps = 0;
   std::uint32_t firstDrop = 0;  // the counted step whose move was dropped first; 0 for none
   char firstDropMove = 0;       // its move: 'I' on cell 1, 'D' on the last cell
   std::uint32_t lastDrop = 0;

@@ -121,7 +121,6 @@ class TableStepper {
     }
   }
   GridPlace NextPlace() const { return PlaceOf(at_); }
-  GridPlace LastApplied() const { return PlaceOf(ending_ == StepResult::Stepped ? last_ : at_); }
   Snapshot Save() const {
     Snapshot snapshot{KeyOf(at_), {}};
     std::memcpy(snapshot.cells.data(), room_->cells.data(), sizeof(TapeCells));

@@ -9,7 +9,6 @@
 //   StepResult S.Step()          the next step, as Step makes it
 //   NextStep S.Next() const      what the next step would be
 //   GridPlace S.NextPlace() const  the grid cell of the transition the next step applies
-//   GridPlace S.LastApplied() const  that of the last step made
 //   S::Snapshot S.Save() const, bool S.Matches(const Snapshot&) const   the configuration, kept
 //                                and told again at once (Brent's cycle check)
 //   Configuration S.Now() const  the configuration (the remembered cycle check)
@@ -66,7 +65,6 @@ StepResult ResultOf(EngineStop stop);
 struct EngineOutcome {
   EngineStop stop = EngineStop::Paused;
   std::uint32_t counted = 0;      // counted steps made
-  GridPlace lastApplied;          // the grid cell of the last step tried, if one was
   std::uint32_t repeatStep = 0;   // Cycle: the configuration of this step...
   std::uint32_t earlierStep = 0;  // ...is the one of this earlier step
 };
@@ -211,9 +209,6 @@ template <bool kMarks, typename S, typename Cycles, typename Sink>
     }
   }
   outcome.counted = counted();
-  const bool ended = outcome.stop == EngineStop::Halted || outcome.stop == EngineStop::UndefinedEnd ||
-                     outcome.stop == EngineStop::Aborted;
-  if (ended || outcome.counted > 0) outcome.lastApplied = stepper.LastApplied();
   stepper.Publish(outcome.counted);
   original = stepper;
   return outcome;

@@ -353,8 +353,9 @@ void Session::KnowCycles() {
 class Session::Recorder final : public StepSink {
  public:
   Recorder(Session& session, RunAdvance* gathered) : session_(session), gathered_(gathered) {}
-  void Applied(const StepChange& change, GridPlace /*applied*/, const RunState& run, const Tape& tape) override {
+  void Applied(const StepChange& change, GridPlace applied, const RunState& run, const Tape& tape) override {
     last = change;
+    lastApplied = applied;
     session_.Record(change);
     if (!change.halting) {
       std::string line = InstantaneousDescription(run, tape);
@@ -366,7 +367,8 @@ class Session::Recorder final : public StepSink {
     session_.Notify([&change](SessionListener& l) { l.StepApplied(change); });
   }
 
-  StepChange last;  // of the last step handed over
+  StepChange last;        // of the last step handed over
+  GridPlace lastApplied;  // the grid cell of its transition
 
  private:
   Session& session_;
@@ -575,7 +577,7 @@ Session::FullRun Session::RunToEnd(const FullRunSlice& slice) {
       result.end = FullRunEnd::Limit;
       break;
   }
-  const GridPlace haltingTransition = outcome.lastApplied;
+  const GridPlace haltingTransition = recorder.lastApplied;
 
   // The views learn of the steps at once, then of how the run stands.
   if (!advance.descriptions.empty()) Notify([&advance](SessionListener& l) { l.RunAdvanced(advance); });

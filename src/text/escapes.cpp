@@ -14,7 +14,7 @@ constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 // line and paragraph separators and the marks that reorder text; and U+FFFE and U+FFFF, which
 // are no characters (XML refuses them).
 bool ActsOnReader(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
+  return IsControlCharacter(c) || c == 0x2028 || c == 0x2029 || c == 0x200E ||
          c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
          c == 0xFFFE || c == 0xFFFF;
 }

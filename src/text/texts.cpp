@@ -51,6 +51,13 @@ std::string Shown(std::string_view bytes) {
   return shown;
 }
 
+std::string ShownInMessage(std::string_view bytes) {
+  std::string shown;
+  for (const char byte : bytes) shown += byte == 0 ? std::string(kReplacement) : Shown(byte);
+  return shown;
+}
+std::string ShownInMessage(char byte) { return ShownInMessage(std::string_view(&byte, 1)); }
+
 StatusLine StatusLineOf(const RunState& run, const Tape& tape) {
   return {Shown(run.currentState), Shown(run.previousState), std::to_string(tape.head),
           std::to_string(run.stepCount), Shown(run.lastMove)};

@@ -38,6 +38,9 @@ StatusLine ClearedStatusLine();
 std::string Shown(char byte);
 // Machine bytes as shown.
 std::string Shown(std::string_view bytes);
+// Machine bytes in a message, where every byte counts: a NUL too as U+FFFD.
+std::string ShownInMessage(std::string_view bytes);
+std::string ShownInMessage(char byte);
 
 // --- messages of the commands ------------------------------------------------------------------
 // What a refused command says; empty for the refusals that say nothing.

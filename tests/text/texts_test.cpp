@@ -86,6 +86,8 @@ TEST(Texts, MachineCharactersBecomeUnicode) {
       {"\x81", "\uFFFD"},         // a byte Windows-1252 leaves undefined
   };
   for (const auto& [bytes, shown] : cases) EXPECT_EQ(text::Shown(bytes), shown) << bytes;
+  // A message tells every byte of what a file holds, a NUL too.
+  EXPECT_EQ(text::ShownInMessage(std::string("a\0\x01\xF1", 4)), "a\uFFFD\uFFFD\u00F1");
 }
 
 TEST(Texts, EdgeLabelsKeepTheEndMarkersApart) {
