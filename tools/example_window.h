@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "session/session.h"
-#include "ui/form1.h"
-#include "ui/session_signals.h"
+#include "ui/window_on_folder.h"
 
 namespace mtsim::tools {
 
@@ -29,21 +27,13 @@ inline void Run(TForm1& form, const QString& input, int steps) {
   for (int step = 0; step < steps; ++step) Click(form, "Button1");
 }
 
-// The window with the session it shows, owned together as the program's main owns them.
-struct ShownExample {
-  explicit ShownExample(const std::filesystem::path& folder) : session(folder), followed(session), form(session, followed) {}
-  Session session;
-  SessionSignals followed;
-  TForm1 form;
-};
-
 // The window shown on a copy of `examples` (kept in `folder`) with `machine` loaded; nothing when
 // the example is not there.
-inline std::unique_ptr<ShownExample> ExampleWindow(const char* examples, QTemporaryDir& folder, const QString& machine) {
+inline std::unique_ptr<WindowOnFolder> ExampleWindow(const char* examples, QTemporaryDir& folder, const QString& machine) {
   for (const auto& entry : std::filesystem::directory_iterator(examples)) {
     std::filesystem::copy_file(entry.path(), folder.path().toStdString() / entry.path().filename());
   }
-  auto shown = std::make_unique<ShownExample>(folder.path().toStdString());
+  auto shown = std::make_unique<WindowOnFolder>(folder.path().toStdString());
   TForm1* form = &shown->form;
   form->setDialogHook([](const DialogRequest&) { return true; });
   form->show();

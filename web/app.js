@@ -88,7 +88,7 @@ class Page {
     document.title = design.window.caption.trim();
     document.getElementById('titulo').textContent = design.window.caption;
     const form = document.getElementById('Form1');
-    this.win = new MainWindow(form, core, this.session, this.texts, this.storage);
+    this.win = new MainWindow(form, core, design, this.session, this.texts, this.storage);
     this.diagram = new DiagramView(document.getElementById('diagrama'), this.session, this.texts);
     this.win.follow(this.diagram);
     // What the session stores in the folder is also offered as a download.

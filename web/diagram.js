@@ -176,9 +176,12 @@ export class DiagramView {
     }
     // The transition applied is the grid's yellow cell.
     const lit = view.highlightLit ? this.edgeAt.get(`${view.highlight.row},${view.highlight.column}`) || null : null;
-    if (this.lit && (!lit || this.lit[0] !== lit[0] || this.lit[1] !== lit[1])) this.paintEdge(this.lit, false);
-    if (lit && (!this.lit || this.lit[0] !== lit[0] || this.lit[1] !== lit[1])) this.paintEdge(lit, true);
-    this.lit = lit;
+    // One array for each place since the drawing, so the same edge line is the same array.
+    if (lit !== this.lit) {
+      if (this.lit) this.paintEdge(this.lit, false);
+      if (lit) this.paintEdge(lit, true);
+      this.lit = lit;
+    }
   }
 
   paintEdge([e, i], on) {

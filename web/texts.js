@@ -3,7 +3,6 @@
 export function windowTexts(core) {
   const T = core.texts();
   T.readers = {
-    ...T.readers,
     tapeCell: (k, text, head) => core.tapeCellName(k, text, head),
     gridCell: (row, column, state, symbol, text, current, faulty, breakpoint) =>
       core.gridCellName(row, column, state, symbol, text, current, faulty, breakpoint),

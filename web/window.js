@@ -8,12 +8,12 @@ import { showMenu } from './menu.js';
 const LINE_HEIGHT = 16;  // px, one line of the list
 
 export class MainWindow {
-  constructor(form, core, session, texts, storage) {
+  constructor(form, core, design, session, texts, storage) {
     this.core = core;
     this.session = session;
     this.T = texts;
     this.storage = storage;
-    this.design = core.design();
+    this.design = design;
     // What a reader names each designed value and field by.
     this.readerCaptions = Object.fromEntries(this.design.readerCaptions.map((reader) => [reader.control, reader]));
     const built = buildWindow(form, this.design);
@@ -116,8 +116,8 @@ export class MainWindow {
 
   // Only the lines in sight are made, and a row stays with its line while the line is in sight:
   // a list of 65,535 lines costs what a short one does, and a step changes a row or two.
-  renderListRows(first = Math.max(0, Math.floor(this.c.ListBox1.scrollTop / LINE_HEIGHT) - 2)) {
-    const count = this.lineCount();
+  renderListRows(first = Math.max(0, Math.floor(this.c.ListBox1.scrollTop / LINE_HEIGHT) - 2),
+    count = this.lineCount()) {
     const height = `${count * LINE_HEIGHT}px`;
     if (this.listSpacer.style.height !== height) this.listSpacer.style.height = height;
     const inSight = this.linesInSight();
@@ -155,8 +155,9 @@ export class MainWindow {
   // The last lines in sight. The scroll position is set last, after every other change of the
   // command: it is the one layout the browser must make before the frame.
   scrollListToEnd() {
-    const top = Math.max(0, this.lineCount() * LINE_HEIGHT - this.listClientHeight());
-    this.renderListRows(Math.max(0, Math.floor(top / LINE_HEIGHT) - 2));
+    const count = this.lineCount();
+    const top = Math.max(0, count * LINE_HEIGHT - this.listClientHeight());
+    this.renderListRows(Math.max(0, Math.floor(top / LINE_HEIGHT) - 2), count);
     this.c.ListBox1.scrollTop = top;
   }
 
@@ -917,12 +918,13 @@ export class MainWindow {
     this.liveRegion.textContent = text;
   }
 
+  // After scrollListToEnd, whose rows reach the newest line.
   announceLine() {
     const now = performance.now();
     if (this.view && this.view.automatic && now - (this.lastAnnounced || 0) < 500) return;
     this.lastAnnounced = now;
-    const count = this.lineCount();
-    if (count > 0) this.announce(this.linesAt(count - 1, 1)[0]);
+    const newest = this.listRows.lastElementChild;
+    if (newest) this.announce(newest.textContent);
   }
 
   // A name is asked of the core only when what it names changed: a step changes a cell or two.

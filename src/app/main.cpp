@@ -7,11 +7,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "session/session.h"
-#include "ui/form1.h"
+#include "ui/window_on_folder.h"
 #include "ui/window_style.h"
 #include "ui/translations.h"
-#include "ui/session_signals.h"
 
 namespace {
 
@@ -148,11 +146,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(icon);
   mtsim::UseWindowStyle(app);
   mtsim::InstallSpanishTranslations(app);
-  // Settings, machines and the help text live in the working folder. The session and the signals
-  // its views follow belong to the program; the windows show them.
-  mtsim::Session session(folder);
-  mtsim::SessionSignals followed(session);
-  mtsim::TForm1 form(session, followed);
-  form.show();
+  // Settings, machines and the help text live in the working folder.
+  mtsim::WindowOnFolder window(folder);
+  window.form.show();
   return app.exec();
 }

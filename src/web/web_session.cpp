@@ -565,7 +565,6 @@ class WebSession {
     out.set("input", input.lastIndex > 0
                          ? Shown(std::string_view(input.chars.data(), input.lastIndex + 1u))
                          : std::string());
-    out.set("next", Place(session_.NextTransition()));
     const OperatingParameters& params = session_.parameters();
     val p = val::object();
     p.set("autoInterval", params.autoInterval);
@@ -596,12 +595,8 @@ class WebSession {
   val CheckMachineFile(const std::string& name, const std::string& kind, val bytes) {
     return Guard([&](val& out) {
       const std::vector<unsigned char> content = emscripten::convertJSArrayToNumberVector<unsigned char>(bytes);
-      if (!IsValidMachineName(name, Typed(name).representable)) {
-        out.set("reason", std::string("nombre"));
-        return;
-      }
       const char fileKind = kind == "T" ? 'T' : 'B';
-      const std::optional<std::filesystem::path> path = MachineFilePath(session_.folder(), name, fileKind);
+      const std::optional<std::filesystem::path> path = StoredPathOf(name, fileKind);
       if (!path) {
         out.set("reason", std::string("nombre"));
         return;
@@ -721,9 +716,7 @@ class WebSession {
       // Named by its file, as mtsim-lote names a .jff machine it runs.
       const std::string name = std::filesystem::path(fileName).stem().string();
       const char kind = session_.parameters().inputKind == 'T' ? 'T' : 'B';
-      const std::optional<std::filesystem::path> path =
-          IsValidMachineName(name, Typed(name).representable) ? MachineFilePath(session_.folder(), name, kind)
-                                                              : std::nullopt;
+      const std::optional<std::filesystem::path> path = StoredPathOf(name, kind);
       if (!path) {
         out.set("reason", std::string("nombre"));
         return;
@@ -767,7 +760,6 @@ class WebSession {
       one.set("x", layout.states[s].x);
       one.set("y", layout.states[s].y);
       one.set("name", Shown(node.state));
-      one.set("row", node.row);
       one.set("initial", node.initial);
       one.set("final", node.final);
       states.call<void>("push", one);
@@ -781,9 +773,6 @@ class WebSession {
       val labels = val::array();
       for (const GraphTransition& label : edge.transitions) {
         val l = Place({label.row, label.column});
-        l.set("read", Shown(label.read));
-        l.set("write", Shown(label.write));
-        l.set("move", Shown(label.move));
         l.set("label", text::TransitionLabel(label.read, label.write, label.move));
         labels.call<void>("push", l);
       }
@@ -795,6 +784,12 @@ class WebSession {
   }
 
  private:
+  // Where a machine of that name is stored in the folder; none for a name no machine may have.
+  std::optional<std::filesystem::path> StoredPathOf(const std::string& name, char kind) const {
+    if (!IsValidMachineName(name, Typed(name).representable)) return std::nullopt;
+    return MachineFilePath(session_.folder(), name, kind);
+  }
+
   static std::string FirstCharacter(const std::string& utf8) {
     std::size_t end = 0;
     if (!utf8.empty()) NextCodePoint(utf8, end);

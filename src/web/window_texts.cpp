@@ -68,11 +68,6 @@ val WindowTexts() {
   Set(example, "description", text::kExampleDefinition.description);
   out.set("exampleDefinition", example);
 
-  val readers = val::object();
-  Set(readers, "shortcut", text::kShortcutPrefix);
-  Set(readers, "catalogueHint", text::kCatalogueHint);
-  out.set("readers", readers);
-
   val diagram = val::object();
   Set(diagram, "title", text::kDiagramCommand);
   Set(diagram, "curveName", text::kComplexityTitle);

@@ -24,17 +24,9 @@
 #include "ui/design.h"
 #include "ui/form1.h"
 #include "ui/session_signals.h"
+#include "ui/window_on_folder.h"
 
 namespace mtsim::testing {
-
-// A window on a working folder with the session it shows and the signals it follows, owned
-// together as the program's main owns them.
-struct WindowOnFolder {
-  explicit WindowOnFolder(const std::filesystem::path& folder) : session(folder), followed(session), form(session, followed) {}
-  Session session;
-  SessionSignals followed;
-  TForm1 form;
-};
 
 struct RecordedDialog {
   DialogKind kind;
