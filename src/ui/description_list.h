@@ -54,7 +54,6 @@ class DescriptionList {
  public:
   explicit DescriptionList(const WindowContext& context);
 
-  QListView* view() const { return view_; }
   void ShowHelp(const QStringList& lines);
   void ShowRun();
   // Whatever the session added is shown now: after every command, and while the timer steps, a

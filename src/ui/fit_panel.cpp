@@ -36,13 +36,11 @@ void FitPanel::Build() {
                     {controls.Get<QLabel>("Label58"), controls.Get<QLabel>("Label59")});
   const DesignedName<QLabel> coefficients[] = {"Label63", "Label64", "Label65", "Label66"};
   for (std::size_t k = 0; k < std::size(coefficients); ++k) {
-    coefficients_.push_back(controls.Get<QLabel>(coefficients[k]));
-    values_.emplace_back(coefficients_[k], std::string(text::kCoefficientNames[k]),
+    values_.emplace_back(controls.Get<QLabel>(coefficients[k]), std::string(text::kCoefficientNames[k]),
                          QString::fromUtf8(DesignedText(coefficients[k])));
   }
   size_ = controls.Get<QLineEdit>("Edit36");
-  time_ = controls.Get<QLabel>("Label70");
-  values_.push_back(NamedValue(controls, "Label70"));
+  values_.push_back(NamedLabel(controls, "Label70"));
   calculate_ = controls.Get<QPushButton>("Button15");
   context_.seam.Connect(calculate_, [this] { Calculate(); });
   context_.seam.Connect(controls.Get<QPushButton>("Button6"), [this] { Close(); });
@@ -57,11 +55,7 @@ void FitPanel::Open() {
   }
   ShowAt(90, 360);
   const std::array<std::string, 4>& texts = session.fitTexts();
-  for (std::size_t k = 0; k < coefficients_.size(); ++k) {
-    const QString shown = QString::fromStdString(texts[k]);
-    SetLabelText(coefficients_[k], shown);
-    values_[k].Show(shown);
-  }
+  for (std::size_t k = 0; k < texts.size(); ++k) values_[k].Show(QString::fromStdString(texts[k]));
   size_->setText(QString::fromUtf8(text::kUncalculatedSize));
   ShowTimeValue(QString::fromUtf8(text::kUncalculatedTime));
 }
@@ -74,8 +68,8 @@ void FitPanel::Calculate() {
 // T(n) stands between "T(n) =" and "Calcula", in a smaller font when it is long.
 void FitPanel::ShowTimeValue(const QString& text) {
   constexpr int kDesignedPixelSize = 15;
-  FitFontToWidth(time_, text, calculate_->x() - time_->x() - 2, kDesignedPixelSize);
-  SetLabelText(time_, text);
+  QLabel* time = values_.back().label();
+  FitFontToWidth(time, text, calculate_->x() - time->x() - 2, kDesignedPixelSize);
   values_.back().Show(text);
 }
 

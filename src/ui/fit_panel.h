@@ -26,11 +26,9 @@ class FitPanel : public FloatingPanel {
   void Calculate();
   void ShowTimeValue(const QString& text);
 
-  std::vector<QLabel*> coefficients_;
   QLineEdit* size_ = nullptr;
-  QLabel* time_ = nullptr;
   QPushButton* calculate_ = nullptr;
-  std::vector<NamedValue> values_;  // the coefficients, then T(n)
+  std::vector<NamedLabel> values_;  // the coefficients, then T(n)
 };
 
 }  // namespace mtsim

@@ -12,8 +12,6 @@ void FloatingPanel::BuildPanel() {
   box_->hide();
 }
 
-bool FloatingPanel::isOpen() const { return box_ && box_->isVisible(); }
-
 // A panel not built yet was never shown.
 void FloatingPanel::Close() {
   if (box_) box_->hide();

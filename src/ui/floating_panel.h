@@ -15,7 +15,6 @@ class FloatingPanel {
  public:
   // The panel and its controls, with what its buttons do.
   virtual void Build() = 0;
-  bool isOpen() const;
   void Close();
   // nullptr until the panel is built.
   QGroupBox* box() const { return box_; }

@@ -10,7 +10,6 @@
 #include "ui/command_seam.h"
 #include "ui/fit_panel.h"
 #include "ui/session_signals.h"
-#include "ui/widget_helpers.h"
 
 namespace mtsim {
 namespace {
@@ -25,34 +24,27 @@ void ReportPanel::Build() {
   BuildPanel();
   const BuiltControls& controls = context_.controls;
   const DesignedName<QLabel> shown[] = {"Label37", "Label38", "Label39", "Label40", "Label41", "Label42", "Label46"};
-  for (const DesignedName<QLabel>& name : shown) {
-    labels_.push_back(controls.Get<QLabel>(name));
-    values_.emplace_back(controls, name);
-  }
+  for (const DesignedName<QLabel>& name : shown) values_.emplace_back(controls, name);
   context_.seam.Connect(controls.Get<QPushButton>("Button16"), [this] { SaveInput(); });
   context_.seam.Connect(controls.Get<QPushButton>("Button13"), [this] { CloseWithFit(); });
   // Forgotten cases (another machine loaded) leave the count as before the first one, as
   // "Complejidad" counts them.
   QObject::connect(&context_.followed, &SessionSignals::casesChanged, &context_.window, [this] {
-    if (context_.session.cases().caseCount == 0) ShowValue(kCases, QString::fromUtf8(DesignedText("Label46")));
+    if (context_.session.cases().caseCount > 0) return;
+    values_[kCases].Show(QString::fromUtf8(DesignedText("Label46")));
   });
-}
-
-void ReportPanel::ShowValue(int value, const QString& text) {
-  SetLabelText(labels_[value], text);
-  values_[value].Show(text);
 }
 
 void ReportPanel::Show(const EndOfRunReport& report) {
   ShowAt(100, 190);
   const text::ReportTexts texts = text::ReportTextsOf(report);
-  ShowValue(kFinalState, QString::fromUtf8(texts.finalState));
-  ShowValue(kHead, QString::fromUtf8(texts.head));
-  ShowValue(kTraversal, QString::fromUtf8(texts.traversal));
-  ShowValue(kTemporal, QString::fromUtf8(texts.temporal));
-  ShowValue(kSpatial, QString::fromUtf8(texts.spatial));
-  ShowValue(kStructural, QString::fromUtf8(texts.structural));
-  if (report.caseRecorded) ShowValue(kCases, QString::number(context_.session.cases().caseCount));
+  values_[kFinalState].Show(QString::fromUtf8(texts.finalState));
+  values_[kHead].Show(QString::fromUtf8(texts.head));
+  values_[kTraversal].Show(QString::fromUtf8(texts.traversal));
+  values_[kTemporal].Show(QString::fromUtf8(texts.temporal));
+  values_[kSpatial].Show(QString::fromUtf8(texts.spatial));
+  values_[kStructural].Show(QString::fromUtf8(texts.structural));
+  if (report.caseRecorded) values_[kCases].Show(QString::number(context_.session.cases().caseCount));
   if (report.fitDue) fit_.Open();
 }
 

@@ -7,8 +7,6 @@
 #include "ui/floating_panel.h"
 #include "ui/window_access.h"
 
-class QLabel;
-
 namespace mtsim {
 
 class FitPanel;
@@ -25,11 +23,9 @@ class ReportPanel : public FloatingPanel {
 
  private:
   void SaveInput();
-  void ShowValue(int value, const QString& text);
 
   FitPanel& fit_;
-  std::vector<QLabel*> labels_;     // the verdicts in the order of the panel, then the cases
-  std::vector<NamedValue> values_;  // the same
+  std::vector<NamedLabel> values_;  // the verdicts in the order of the panel, then the cases
 };
 
 }  // namespace mtsim

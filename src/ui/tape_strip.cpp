@@ -58,13 +58,7 @@ TapeStrip::TapeStrip(const WindowContext& context)
     : session_(context.session),
       access_(context.access),
       strip_(context.controls.Get<QGroupBox>("GroupBox1")),
-      currentState_(context.controls.Get<QLabel>("Label3")),
-      previousState_(context.controls.Get<QLabel>("Label9")),
-      head_(context.controls.Get<QLabel>("Label11")),
-      steps_(context.controls.Get<QLabel>("Label4")),
-      lastMove_(context.controls.Get<QLabel>("Label10")),
       lastMoveTitle_(context.controls.Get<QLabel>("Label8")),
-      condition_(context.controls.Get<QLabel>("Label50")),
       shownCondition_(QString::fromUtf8(kFormDesign[DesignIndex("Label50")].text)) {
   const BuiltControls& controls = context.controls;
   values_ = {{controls, "Label3"}, {controls, "Label9"},  {controls, "Label11"},
@@ -136,27 +130,24 @@ void TapeStrip::Show(bool headMarked) {
   ShowStatusLine(text::StatusLineOf(session_.run(), tape));
 }
 
-void TapeStrip::ShowValue(NamedValue& value, QLabel* label, const QString& text) {
-  SetLabelText(label, text);
-  value.Show(text);
-}
-
 void TapeStrip::ShowStatusLine(const text::StatusLine& line) {
-  ShowValue(values_[kCurrentState], currentState_, QString::fromUtf8(line.currentState));
-  ShowValue(values_[kPreviousState], previousState_, QString::fromUtf8(line.previousState));
-  ShowValue(values_[kHead], head_, QString::fromUtf8(line.head));
+  values_[kCurrentState].Show(QString::fromUtf8(line.currentState));
+  values_[kPreviousState].Show(QString::fromUtf8(line.previousState));
+  values_[kHead].Show(QString::fromUtf8(line.head));
   // A long count takes a smaller font rather than running into "Ultimo mov. cabezal:".
   const QString steps = QString::fromUtf8(line.steps);
-  FitFontToWidth(steps_, steps, lastMoveTitle_->x() - steps_->x() - kStatusValueGap, kStatusValuePixelSize);
-  ShowValue(values_[kSteps], steps_, steps);
-  ShowValue(values_[kLastMove], lastMove_, QString::fromUtf8(line.lastMove));
+  QLabel* stepsLabel = values_[kSteps].label();
+  const int room = lastMoveTitle_->x() - stepsLabel->x() - kStatusValueGap;
+  FitFontToWidth(stepsLabel, steps, room, kStatusValuePixelSize);
+  values_[kSteps].Show(steps);
+  values_[kLastMove].Show(QString::fromUtf8(line.lastMove));
 }
 
 void TapeStrip::ClearStatusLine() { ShowStatusLine(text::ClearedStatusLine()); }
 
 void TapeStrip::ShowCondition() {
   shownCondition_ = QString::fromUtf8(text::ConditionWords(session_.run().condition));
-  ShowValue(values_[kCondition], condition_, shownCondition_);
+  values_[kCondition].Show(shownCondition_);
 }
 
 // "Celda 3: 1, cabezal", the head being where the strip last marked it; renamed only where the
@@ -177,7 +168,7 @@ void TapeStrip::Name() {
 void TapeStrip::AnnounceCondition() {
   if (shownCondition_ == announcedCondition_) return;
   announcedCondition_ = shownCondition_;
-  access_.AnnounceValue(condition_, shownCondition_);
+  access_.AnnounceValue(values_[kCondition].label(), shownCondition_);
 }
 
 }  // namespace mtsim

@@ -46,7 +46,6 @@ class TapeStrip {
 
  private:
   void ShowStatusLine(const text::StatusLine& line);
-  void ShowValue(NamedValue& value, QLabel* label, const QString& text);
   void ShowCondition();
 
   QLineEdit* BuildCell(int k);
@@ -61,14 +60,8 @@ class TapeStrip {
   std::array<QString, kTapeLength> shownTape_{};
   int shownHead_ = -1;
   std::array<QString, kTapeLength> namedTape_{};
-  QLabel* currentState_;
-  QLabel* previousState_;
-  QLabel* head_;
-  QLabel* steps_;
-  QLabel* lastMove_;
+  std::vector<NamedLabel> values_;  // the status line's values, the condition last
   QLabel* lastMoveTitle_;
-  QLabel* condition_;
-  std::vector<NamedValue> values_;  // in the order of the labels above
   QString shownCondition_;
   QString announcedCondition_;
 };

@@ -80,11 +80,15 @@ inline void PlaceSuperscripts(const QLabel* line, QChar base, std::initializer_l
   }
 }
 
+// A colour that is only inherited is not the widget's own: it would follow a change of theme.
+inline bool HasOwnColour(const QPalette& palette, QPalette::ColorRole role, QRgb colour) {
+  return palette.isBrushSet(QPalette::Active, role) && palette.color(role).rgba() == colour;
+}
+
 // Changing a palette costs a re-polish: only touch it when the colour really changes.
 inline void SetColour(QWidget* widget, QPalette::ColorRole role, QRgb colour) {
   QPalette palette = widget->palette();
-  // A colour that is only inherited must still be set: it would follow a change of theme.
-  if (palette.isBrushSet(QPalette::Active, role) && palette.color(role).rgba() == colour) return;
+  if (HasOwnColour(palette, role, colour)) return;
   palette.setColor(role, QColor::fromRgba(colour));
   widget->setPalette(palette);
 }
@@ -141,10 +145,7 @@ inline QPalette FieldPalette(QPalette palette, QRgb background, QRgb text) {
 // light text on it.
 inline void SetFieldColours(QWidget* field, QRgb background, QRgb text) {
   const QPalette& shown = field->palette();
-  const auto fixed = [&shown](QPalette::ColorRole role, QRgb colour) {
-    return shown.isBrushSet(QPalette::Active, role) && shown.color(role).rgba() == colour;
-  };
-  if (fixed(QPalette::Base, background) && fixed(QPalette::Text, text)) return;
+  if (HasOwnColour(shown, QPalette::Base, background) && HasOwnColour(shown, QPalette::Text, text)) return;
   field->setPalette(FieldPalette(shown, background, text));
 }
 

@@ -15,6 +15,7 @@
 #include "text/texts.h"
 #include "ui/command_seam.h"
 #include "ui/built_controls.h"
+#include "ui/widget_helpers.h"
 
 namespace mtsim {
 namespace {
@@ -211,6 +212,17 @@ void InstallWindowAccessibility() { QAccessible::installFactory(&WindowAccessibl
 NamedValue::NamedValue(const BuiltControls& controls, DesignedName<QWidget> name)
     : NamedValue(controls.At(name.index()), text::ReaderCaptionOf(kFormDesign[name.index()].name),
                  QString::fromUtf8(kFormDesign[name.index()].text)) {}
+
+NamedLabel::NamedLabel(QLabel* label, std::string caption, QString shown)
+    : NamedValue(label, std::move(caption), std::move(shown)), label_(label) {}
+
+NamedLabel::NamedLabel(const BuiltControls& controls, DesignedName<QLabel> name)
+    : NamedValue(controls, name), label_(controls.Get<QLabel>(name)) {}
+
+void NamedLabel::Show(const QString& value) {
+  SetLabelText(label_, value);
+  NamedValue::Show(value);
+}
 
 void NamedValue::Name() {
   if (everNamed_ && shown_ == named_) return;

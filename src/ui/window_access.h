@@ -4,7 +4,6 @@
 // parts that show them (NamedValue), from the values they show.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QPointer>
 #include <QRect>
@@ -17,6 +16,7 @@
 
 #include "ui/built_controls.h"
 
+class QLabel;
 class QListView;
 class QObject;
 class QPushButton;
@@ -48,6 +48,18 @@ class NamedValue {
   QString shown_;
   QString named_;
   bool everNamed_ = false;
+};
+
+// A value that a label shows as its text: the text and the name follow it together.
+class NamedLabel : public NamedValue {
+ public:
+  NamedLabel(QLabel* label, std::string caption, QString shown);
+  NamedLabel(const BuiltControls& controls, DesignedName<QLabel> name);
+  void Show(const QString& value);
+  QLabel* label() const { return label_; }
+
+ private:
+  QLabel* label_;
 };
 
 // The commands the keys give that no button stands for.
